@@ -1,0 +1,45 @@
+// Picks the backend: X11 when DISPLAY is set and the X11 backend is built in, unless
+// ORVANE_BACKEND=headless asks for the simulated desktop; headless otherwise.
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/core/BackendDriver.h"
+#include "platform/core/WindowSystem.h"
+
+namespace x11 {
+// Defined by the X11 backend when it is linked in; null when the display cannot be opened.
+std::unique_ptr<platform::BackendDriver> CreateX11Backend() __attribute__((weak));
+}
+
+namespace platform {
+
+namespace {
+std::unique_ptr<BackendDriver> g_backend;
+
+std::unique_ptr<BackendDriver> CreateBackend() {
+    const char* forced = getenv("ORVANE_BACKEND");
+    bool wantHeadless = forced && strcmp(forced, "headless") == 0;
+    const char* display = getenv("DISPLAY");
+    if (!wantHeadless && display && *display && x11::CreateX11Backend)
+        if (auto b = x11::CreateX11Backend())
+            return b;
+    return std::make_unique<headless::HeadlessBackend>(640, 480, 1000);
+}
+} // namespace
+
+BackendDriver& Backend() {
+    if (!g_backend)
+        g_backend = CreateBackend();
+    return *g_backend;
+}
+
+void SetBackend(std::unique_ptr<BackendDriver> backend) {
+    // Windows of the old desktop go first, while the old backend still serves them.
+    WindowSystem::Reset();
+    g_backend = std::move(backend);
+    WindowSystem::Reset();
+}
+
+} // namespace platform

@@ -1,0 +1,196 @@
+// The script side of the headless backend (Headless.h).
+#include "platform/backend/headless/Headless.h"
+
+#include <algorithm>
+
+#include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/core/InputSink.h"
+#include "platform/core/Platform.h"
+#include "platform/core/WinUser.h"
+#include "platform/core/WindowSystem.h"
+
+namespace platform::gdi {
+size_t LiveObjectCount() __attribute__((weak));
+}
+
+namespace headless {
+
+namespace {
+HeadlessBackend& Desk() {
+    HeadlessBackend* b = Current();
+    if (!b) {
+        ResetDesktop();
+        b = Current();
+    }
+    return *b;
+}
+
+
+LRESULT CALLBACK ForeignDefaultProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    return DefWindowProcA(h, m, w, l);
+}
+} // namespace
+
+HeadlessBackend* Current() {
+    return dynamic_cast<HeadlessBackend*>(&platform::Backend());
+}
+
+void ResetDesktop(int width, int height, DWORD startTick) {
+    platform::SetBackend(std::make_unique<HeadlessBackend>(width, height, startTick));
+}
+
+void SetScreenSize(int width, int height) { Desk().Resize(width, height); }
+
+void PumpUntilIdle() {
+    MSG msg;
+    // Bounded so that a window that never validates cannot hang a test.
+    for (int i = 0; i < 1000000; ++i) {
+        if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+            return;
+        if (msg.message == WM_QUIT) {
+            PostQuitMessage(static_cast<int>(msg.wParam));
+            return;
+        }
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+}
+
+void AdvanceClock(DWORD ms) {
+    HeadlessBackend& d = Desk();
+    uint64_t end = d.MonotonicMs() + ms;
+    PumpUntilIdle();
+    for (;;) {
+        auto next = platform::WindowSystem::Get().timers.NextDeadline();
+        if (!next || *next > end)
+            break;
+        if (*next > d.MonotonicMs())
+            d.Advance(*next - d.MonotonicMs());
+        PumpUntilIdle();
+    }
+    if (end > d.MonotonicMs())
+        d.Advance(end - d.MonotonicMs());
+    PumpUntilIdle();
+}
+
+void SetLocalTime(std::time_t when) { Desk().SetLocalTime(when); }
+std::time_t LocalTime() { return Desk().CurrentTime(); }
+
+void MovePointer(int x, int y) {
+    Desk().NoteInput();
+    platform::input::PointerMoved(x, y);
+}
+
+void ButtonDown(int button) {
+    Desk().NoteInput();
+    platform::input::ButtonChanged(button, true);
+}
+
+void ButtonUp(int button) {
+    Desk().NoteInput();
+    platform::input::ButtonChanged(button, false);
+}
+
+void KeyDown(UINT virtKey) {
+    Desk().NoteInput();
+    platform::input::KeyChanged(virtKey, true);
+}
+
+void KeyUp(UINT virtKey) {
+    Desk().NoteInput();
+    platform::input::KeyChanged(virtKey, false);
+}
+
+void Type(const std::string& text) {
+    for (unsigned char c : text) {
+        UINT vk = 0;
+        if (c >= 'a' && c <= 'z')
+            vk = c - 'a' + 'A';
+        else if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))
+            vk = c;
+        else if (c == ' ')
+            vk = VK_SPACE;
+        else if (c == '\r' || c == '\n')
+            vk = VK_RETURN;
+        else
+            vk = 0xE5; // a key that makes only the character
+        KeyDown(vk);
+        platform::input::CharTyped(c == '\n' ? '\r' : c);
+        KeyUp(vk);
+    }
+}
+
+void PressHotKey(UINT modifiers, UINT virtKey) {
+    Desk().NoteInput();
+    for (const auto& h : platform::WindowSystem::Get().hotKeys)
+        if (h.modifiers == modifiers && h.virtKey == virtKey) {
+            platform::input::HotKeyPressed(modifiers, virtKey);
+            return;
+        }
+    static const std::pair<UINT, UINT> mods[] = {
+        {MOD_CONTROL, VK_CONTROL}, {MOD_SHIFT, VK_SHIFT}, {MOD_ALT, VK_MENU}};
+    for (auto [m, vk] : mods)
+        if (modifiers & m)
+            platform::input::KeyChanged(vk, true);
+    platform::input::KeyChanged(virtKey, true);
+    platform::input::KeyChanged(virtKey, false);
+    for (auto [m, vk] : mods)
+        if (modifiers & m)
+            platform::input::KeyChanged(vk, false);
+}
+
+DWORD IdleSeconds() { return Desk().IdleSeconds(); }
+
+HWND CreateForeignWindow(const ForeignWindow& spec) {
+    Desk();
+    platform::WindowSystem& ws = platform::WindowSystem::Get();
+    DWORD pid = ws.nextSimulatedProcess++;
+    platform::ScopedProcess scope(pid);
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = spec.proc ? spec.proc : ForeignDefaultProc;
+    wc.lpszClassName = spec.className.c_str();
+    wc.hInstance = reinterpret_cast<HINSTANCE>(static_cast<ULONG_PTR>(pid));
+    RegisterClassA(&wc); // may exist already for this name: then the window uses that class
+    DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+    HWND h = CreateWindowExA(0, spec.className.c_str(), spec.title.c_str(), style, 40, 40, 200,
+                             120, nullptr, nullptr, wc.hInstance, nullptr);
+    if (!h)
+        return nullptr;
+    if (platform::WindowRecord* w = ws.Find(h))
+        w->processId = pid;
+    if (spec.visible)
+        ShowWindow(h, spec.minimised ? SW_SHOWMINNOACTIVE : SW_SHOWNA);
+    if (spec.foreground)
+        ws.foreground = h;
+    return h;
+}
+
+void RegisterProgram(const std::string& name,
+                     std::function<void(const std::vector<std::string>& args)> main) {
+    Desk().RegisterProgram(name, std::move(main));
+}
+
+int ProgramStartCount(const std::string& name) { return Desk().StartCount(name); }
+
+void SetForeignWindowHung(HWND hwnd, bool hung) {
+    if (platform::WindowRecord* w = platform::WindowSystem::Get().Find(hwnd))
+        w->hung = hung;
+}
+
+void ReserveHotKeyElsewhere(UINT modifiers, UINT virtKey) {
+    Desk().ReserveHotKeyElsewhere(modifiers, virtKey);
+}
+
+void HoldNameElsewhere(const std::string& name, bool held) { Desk().HoldNameElsewhere(name, held); }
+
+void UseRealClock(bool real) { Desk().UseRealClock(real); }
+
+size_t LiveWindowCount() { return platform::WindowSystem::Get().windows.Count(); }
+
+size_t LiveGdiObjectCount() {
+    return platform::gdi::LiveObjectCount ? platform::gdi::LiveObjectCount() : 0;
+}
+
+size_t WaitCount() { return Desk().Waits(); }
+
+} // namespace headless

@@ -1,0 +1,92 @@
+// Test and tool API of the headless backend: a simulated desktop with a virtual clock, scripted
+// input and windows of "other programs". Nothing here sleeps or touches the real clock; the same
+// script always gives the same messages and pixels.
+#pragma once
+
+#include <ctime>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/core/WinTypes.h"
+
+namespace headless {
+
+// Makes the headless backend current (if it is not) and starts a fresh desktop of the given
+// size: every window, class, timer, hot key, atom and queued message of the previous desktop is
+// gone, the tick counter is at `startTick` and local time at 2026-01-15 12:00:00 UTC.
+void ResetDesktop(int width = 640, int height = 480, DWORD startTick = 1000);
+
+// Changes the screen size (SM_CXSCREEN / SM_CYSCREEN follow).
+void SetScreenSize(int width, int height);
+
+// Dispatches everything that is due at the current virtual time: posted and input messages,
+// paints, and timers whose deadline has come. Returns when nothing is left to do now.
+void PumpUntilIdle();
+
+// Moves the virtual clock forward by `ms`, stopping at each timer deadline on the way to
+// dispatch what is due (so timers fire in deadline order and their handlers see the right
+// tick), then pumps at the end time. Local time moves by the same amount.
+void AdvanceClock(DWORD ms);
+
+// Sets the virtual local time (calendar seconds); the tick counter is not changed.
+void SetLocalTime(std::time_t when);
+std::time_t LocalTime();
+
+// Scripted input. The pointer position is in screen coordinates; messages go to the window
+// under the pointer (or the capture), keys to the focus, as the real system routes them.
+// Every input counts as user activity for the idle source.
+void MovePointer(int x, int y);
+void ButtonDown(int button); // 0 left, 1 right, 2 middle
+void ButtonUp(int button);
+void KeyDown(UINT virtKey);
+void KeyUp(UINT virtKey);
+void Type(const std::string& text); // WM_CHAR for each byte (with key down/up)
+// Presses a system-wide key combination: a registered hot key gets WM_HOTKEY, otherwise the keys
+// go to the focus like KeyDown/KeyUp with the modifiers held.
+void PressHotKey(UINT modifiers, UINT virtKey);
+
+// Seconds since the last scripted input, as the idle source of the desktop reports them.
+DWORD IdleSeconds();
+
+// A window of another program: a top-level window that this process did not create, found by
+// FindWindowA and shown in the foreground like any other. Returns its handle.
+struct ForeignWindow {
+    std::string className;
+    std::string title;
+    bool minimised = false;
+    bool visible = true;
+    bool foreground = false;
+    WNDPROC proc = nullptr; // optional handler of the other program; DefWindowProcA if null
+};
+HWND CreateForeignWindow(const ForeignWindow& spec);
+
+// A simulated program that ShellExecuteA / WinExec can start. `main` runs in-process when the
+// program is started, with the argument vector; it typically creates its windows and returns.
+// The program is found by its file name, compared case-blind, with or without ".EXE".
+void RegisterProgram(const std::string& name,
+                     std::function<void(const std::vector<std::string>& args)> main);
+// How many times a simulated program was started since the desktop was reset.
+int ProgramStartCount(const std::string& name);
+
+// A program that refuses to answer: SendMessageA to its windows costs the sender the
+// cross-process time-out and returns 0.
+void SetForeignWindowHung(HWND hwnd, bool hung);
+
+// A key combination another program holds: RegisterHotKey for it is refused.
+void ReserveHotKeyElsewhere(UINT modifiers, UINT virtKey);
+// A global atom name another program holds (GlobalFindAtomA finds it).
+void HoldNameElsewhere(const std::string& name, bool held);
+
+// Runs the clock on real time instead of virtual time (for measurements under bench/ only):
+// waiting then really sleeps until the deadline.
+void UseRealClock(bool real);
+
+// Live object counts (tests use them to prove nothing leaks).
+size_t LiveWindowCount();
+size_t LiveGdiObjectCount();
+
+// Number of times the message loop has blocked waiting (for pacing tests).
+size_t WaitCount();
+
+} // namespace headless

@@ -1,0 +1,79 @@
+// The headless backend: a simulated desktop in memory.
+//
+// It owns a 32-bit framebuffer that every top-level window draws into, a virtual clock (or, for
+// measurements, the real monotonic clock), the set of hot keys other programs hold, names held
+// elsewhere, and the simulated programs that ShellExecuteA can start. Input comes only from the
+// script calls of Headless.h, so waiting never blocks on a virtual clock: it moves the clock to
+// the deadline instead.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/core/BackendDriver.h"
+
+namespace headless {
+
+class HeadlessBackend : public platform::BackendDriver {
+public:
+    HeadlessBackend(int width, int height, uint64_t startTick);
+
+    const char* Name() const override { return "headless"; }
+    uint64_t MonotonicMs() override;
+    std::time_t CurrentTime() override;
+    void WaitForEvents(std::optional<uint64_t> deadlineMs) override;
+    void PollEvents() override {}
+
+    SIZE ScreenSize() override { return SIZE{m_screen.Get().width, m_screen.Get().height}; }
+    bool SharesScreenSurface() const override { return true; }
+    bool DecoratesTopLevels() const override { return false; }
+    platform::Surface* ScreenSurface() override { return &m_screen.Get(); }
+    bool TopLevelSurface(HWND topLevel, platform::Surface** surface, POINT* origin) override;
+
+    DWORD IdleSeconds() override;
+    bool GrabHotKey(UINT modifiers, UINT virtKey) override;
+    void UngrabHotKey(UINT modifiers, UINT virtKey) override;
+    bool HoldName(const std::string& name) override;
+    void ReleaseName(const std::string& name) override;
+    bool IsNameHeldElsewhere(const std::string& name) override;
+    int StartProgram(const std::string& file, const std::vector<std::string>& args) override;
+
+    // ---- Script side ----
+    void Resize(int width, int height);
+    void Advance(uint64_t ms) { m_now += ms; }
+    void SetLocalTime(std::time_t t);
+    void UseRealClock(bool real);
+    bool RealClock() const { return m_realClock; }
+    void NoteInput() { m_lastInput = MonotonicMs(); }
+    void ReserveHotKeyElsewhere(UINT modifiers, UINT virtKey);
+    void HoldNameElsewhere(const std::string& name, bool held);
+    void RegisterProgram(const std::string& name,
+                         std::function<void(const std::vector<std::string>&)> main);
+    int StartCount(const std::string& name) const;
+    size_t Waits() const { return m_waits; }
+
+private:
+    static std::string ProgramKey(const std::string& file);
+
+    platform::OwnedSurface m_screen;
+    uint64_t m_now;
+    uint64_t m_lastInput;
+    std::time_t m_localBase = 0; // local time at tick m_localBaseTick
+    uint64_t m_localBaseTick = 0;
+    bool m_realClock = false;
+    uint64_t m_realOffset = 0;
+    std::set<std::pair<UINT, UINT>> m_grabbed;
+    std::set<std::pair<UINT, UINT>> m_reservedElsewhere;
+    std::set<std::string> m_namesElsewhere;
+    std::map<std::string, std::function<void(const std::vector<std::string>&)>> m_programs;
+    std::map<std::string, int> m_startCounts;
+    size_t m_waits = 0;
+};
+
+// The current headless backend, or null when another backend is current.
+HeadlessBackend* Current();
+
+} // namespace headless

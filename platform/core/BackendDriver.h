@@ -1,0 +1,110 @@
+// The driver interface between the window system core and a backend (headless or X11).
+//
+// The core owns every window, message, timer and focus decision; a backend owns the display:
+// the clock, the screen and top-level window surfaces, the real input devices, the idle source,
+// system-wide key grabs, names held across processes, windows of other programs and starting
+// programs. A backend delivers input by calling the sinks in platform/core/InputSink.h from
+// WaitForEvents or PollEvents. Exactly one backend is current; CreateBackend() in
+// platform/backend picks it (X11 when DISPLAY is set, unless the headless one is forced).
+#pragma once
+
+#include <ctime>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/Surface.h"
+#include "platform/core/WinTypes.h"
+
+namespace platform {
+
+// A window of another program, as the backend sees it.
+struct ForeignWindowInfo {
+    uint64_t nativeId = 0;
+    std::string className;
+    std::string title;
+    bool visible = false;
+    bool minimised = false;
+    DWORD processId = 0;
+    RECT rect{};
+};
+
+class BackendDriver {
+public:
+    virtual ~BackendDriver() = default;
+    virtual const char* Name() const = 0;
+
+    // ---- Clock ----
+    // Milliseconds on a monotonic clock; the core extends it past 32 bits itself.
+    virtual uint64_t MonotonicMs() = 0;
+    virtual std::time_t CurrentTime() = 0;
+
+    // ---- Waiting ----
+    // Blocks until input has been delivered or the monotonic clock reaches `deadlineMs` (when
+    // given). Returns at once if input is already pending. Never blocks forever when a deadline
+    // is given.
+    virtual void WaitForEvents(std::optional<uint64_t> deadlineMs) = 0;
+    // Delivers pending input without blocking.
+    virtual void PollEvents() = 0;
+
+    // ---- Screen and top-level windows ----
+    virtual SIZE ScreenSize() = 0;
+    // True when all top-level windows draw into the one screen surface (headless): the core then
+    // clips windows by the ones above them and repaints what a moved or hidden window uncovers.
+    virtual bool SharesScreenSurface() const = 0;
+    // True when a window manager draws captions and frames of top-level windows (X11).
+    virtual bool DecoratesTopLevels() const = 0;
+    virtual Surface* ScreenSurface() = 0;
+    // The surface a top-level window draws into and where the window's (0, 0) lies on it.
+    virtual bool TopLevelSurface(HWND topLevel, Surface** surface, POINT* origin) = 0;
+    virtual void TopLevelCreated(HWND) {}
+    virtual void TopLevelDestroyed(HWND) {}
+    // Shown, hidden, moved, resized, retitled, minimised, restored or restacked.
+    virtual void TopLevelChanged(HWND) {}
+    virtual void Flush(HWND /*topLevel*/, const RECT& /*surfaceRect*/) {}
+
+    // ---- Pointer ----
+    virtual void SetCursorShape(HCURSOR) {}
+    virtual void WarpPointer(int /*x*/, int /*y*/) {}
+    virtual void CaptureChanged(HWND /*capture*/) {}
+
+    // ---- Idle source: whole seconds since the user's last input ----
+    virtual DWORD IdleSeconds() = 0;
+
+    // ---- System-wide hot keys (modifiers MOD_*, virtual key) ----
+    virtual bool GrabHotKey(UINT modifiers, UINT virtKey) = 0;
+    virtual void UngrabHotKey(UINT modifiers, UINT virtKey) = 0;
+
+    // ---- Names held across processes (global atoms) ----
+    // Takes a system-wide name; false when another process holds it.
+    virtual bool HoldName(const std::string& /*name*/) { return true; }
+    virtual void ReleaseName(const std::string& /*name*/) {}
+    virtual bool IsNameHeldElsewhere(const std::string& /*name*/) { return false; }
+
+    // ---- Windows of other programs ----
+    virtual std::vector<ForeignWindowInfo> ForeignTopLevels() { return {}; }
+    // Sends to another program's window; nullopt when it did not answer in time.
+    virtual std::optional<LRESULT> SendForeign(uint64_t /*nativeId*/, UINT /*msg*/, WPARAM,
+                                               LPARAM, DWORD /*timeoutMs*/) {
+        return std::nullopt;
+    }
+    virtual bool PostForeign(uint64_t /*nativeId*/, UINT /*msg*/, WPARAM, LPARAM) { return false; }
+    virtual bool ActivateForeign(uint64_t /*nativeId*/) { return false; }
+    virtual bool RestoreForeign(uint64_t /*nativeId*/) { return false; }
+    virtual uint64_t ForegroundForeign() { return 0; }
+    // A registered message name known to every process on the display (X atom); 0 if none.
+    virtual UINT RegisterMessageName(const std::string& /*name*/) { return 0; }
+
+    // ---- Programs ----
+    // Starts `path` with `args` (args[0] is the program name). Returns a value above 32 on
+    // success, else an error code (ERROR_FILE_NOT_FOUND, ...).
+    virtual int StartProgram(const std::string& file, const std::vector<std::string>& args) = 0;
+};
+
+// The current backend (created on first use by CreateBackend()).
+BackendDriver& Backend();
+// Replaces the current backend (tests and tools); the core's state is reset.
+void SetBackend(std::unique_ptr<BackendDriver> backend);
+
+} // namespace platform

@@ -1,0 +1,198 @@
+// Default message processing: what a window gets when its procedure passes a message on.
+#include <algorithm>
+#include <cstring>
+
+#include "platform/core/BackendDriver.h"
+#include "platform/core/PaintServices.h"
+#include "platform/core/WinUser.h"
+#include "platform/core/WindowSystem.h"
+
+using platform::WindowRecord;
+using platform::WindowSystem;
+
+namespace platform {
+PaintServices& Paint() {
+    static PaintServices services;
+    return services;
+}
+} // namespace platform
+
+LRESULT CallWindowProcA(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (!proc)
+        return 0;
+    return proc(hwnd, msg, wParam, lParam);
+}
+
+namespace {
+
+LRESULT HitTest(HWND hwnd, LPARAM lParam) {
+    WindowSystem& ws = WindowSystem::Get();
+    WindowRecord* w = ws.Find(hwnd);
+    if (!w)
+        return HTNOWHERE;
+    POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    RECT wr = ws.ScreenRect(*w);
+    if (!PtInRect(&wr, p))
+        return HTNOWHERE;
+    RECT cr = ws.ClientScreenRect(*w);
+    if (PtInRect(&cr, p))
+        return HTCLIENT;
+    if (auto f = platform::Paint().hitTestNonClient)
+        return f(hwnd, p);
+    RECT in = ws.NonClientInsets(*w);
+    if ((w->style & WS_CAPTION) == WS_CAPTION && p.y < cr.top && p.y >= wr.top + (in.left))
+        return HTCAPTION;
+    return HTBORDER;
+}
+
+} // namespace
+
+LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    WindowSystem& ws = WindowSystem::Get();
+    WindowRecord* w = ws.Find(hwnd);
+    if (!w)
+        return 0;
+    switch (msg) {
+    case WM_NCCREATE: {
+        auto* cs = reinterpret_cast<CREATESTRUCTA*>(lParam);
+        if (cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName))
+            w->text = cs->lpszName;
+        return TRUE;
+    }
+    case WM_SETTEXT:
+        w->text = lParam ? reinterpret_cast<LPCSTR>(lParam) : "";
+        if (!w->parent)
+            platform::Backend().TopLevelChanged(hwnd);
+        w->ncDirty = true;
+        return TRUE;
+    case WM_GETTEXT: {
+        if (wParam == 0 || !lParam)
+            return 0;
+        auto* buf = reinterpret_cast<LPSTR>(lParam);
+        size_t n = std::min(w->text.size(), static_cast<size_t>(wParam) - 1);
+        memcpy(buf, w->text.data(), n);
+        buf[n] = 0;
+        return static_cast<LRESULT>(n);
+    }
+    case WM_GETTEXTLENGTH:
+        return static_cast<LRESULT>(w->text.size());
+    case WM_PAINT:
+        if (auto f = platform::Paint().defaultPaint)
+            f(hwnd);
+        else
+            ValidateRect(hwnd, nullptr);
+        return 0;
+    case WM_ERASEBKGND:
+        if (auto f = platform::Paint().eraseBackground)
+            return f(hwnd, reinterpret_cast<HDC>(wParam));
+        return 0;
+    case WM_NCPAINT:
+        if (auto f = platform::Paint().paintNonClient)
+            f(hwnd);
+        return 0;
+    case WM_NCACTIVATE:
+        w->ncDirty = true;
+        return TRUE;
+    case WM_NCHITTEST:
+        return HitTest(hwnd, lParam);
+    case WM_NCLBUTTONDOWN:
+        if (auto f = platform::Paint().nonClientButtonDown)
+            f(hwnd, static_cast<int>(wParam), POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        return 0;
+    case WM_SETCURSOR: {
+        // The parent may decide first; then the class cursor over the client area.
+        if (w->parent && SendMessageA(w->parent, WM_SETCURSOR, wParam, lParam))
+            return TRUE;
+        if (LOWORD(lParam) == HTCLIENT && w->cls && w->cls->cursor) {
+            SetCursor(w->cls->cursor);
+            return TRUE;
+        }
+        if (LOWORD(lParam) != HTCLIENT)
+            SetCursor(LoadCursorA(nullptr, IDC_ARROW));
+        return FALSE;
+    }
+    case WM_MOUSEACTIVATE:
+        if (w->parent) {
+            LRESULT r = SendMessageA(w->parent, WM_MOUSEACTIVATE, wParam, lParam);
+            if (r)
+                return r;
+        }
+        return MA_ACTIVATE;
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam))
+            SetFocus(hwnd);
+        return 0;
+    case WM_CLOSE:
+        DestroyWindow(hwnd);
+        return 0;
+    case WM_QUERYOPEN:
+    case WM_QUERYENDSESSION:
+        return TRUE;
+    case WM_SYSCOMMAND:
+        switch (wParam & 0xFFF0) {
+        case SC_CLOSE:
+            SendMessageA(hwnd, WM_CLOSE, 0, 0);
+            return 0;
+        case SC_MINIMIZE:
+            ShowWindow(hwnd, SW_MINIMIZE);
+            return 0;
+        case SC_MAXIMIZE:
+            ShowWindow(hwnd, SW_MAXIMIZE);
+            return 0;
+        case SC_RESTORE:
+            if (IsIconic(hwnd) && !SendMessageA(hwnd, WM_QUERYOPEN, 0, 0))
+                return 0;
+            ShowWindow(hwnd, SW_RESTORE);
+            return 0;
+        case SC_KEYMENU:
+            if (auto f = platform::Paint().menuKey)
+                f(hwnd, 0, static_cast<UINT>(lParam));
+            return 0;
+        }
+        return 0;
+    case WM_SYSKEYDOWN:
+        if (wParam == VK_F4 && (HIWORD(lParam) & 0x2000)) {
+            HWND top = ws.TopLevelOf(hwnd);
+            PostMessageA(top, WM_SYSCOMMAND, SC_CLOSE, 0);
+            return 0;
+        }
+        if (wParam == VK_F10 || wParam == VK_MENU)
+            if (auto f = platform::Paint().menuKey)
+                if (f(ws.TopLevelOf(hwnd), static_cast<UINT>(wParam), 0))
+                    return 0;
+        return 0;
+    case WM_SYSCHAR:
+        if (auto f = platform::Paint().menuKey)
+            f(ws.TopLevelOf(hwnd), 0, static_cast<UINT>(wParam));
+        return 0;
+    case WM_KEYDOWN:
+        if (wParam == VK_F10)
+            if (auto f = platform::Paint().menuKey)
+                f(ws.TopLevelOf(hwnd), VK_F10, 0);
+        return 0;
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC:
+        if (auto f = platform::Paint().controlColor)
+            return f(reinterpret_cast<HDC>(wParam), msg);
+        return 0;
+    case WM_GETMINMAXINFO:
+    case WM_WINDOWPOSCHANGING:
+    case WM_WINDOWPOSCHANGED:
+        return 0;
+    case WM_GETICON:
+        return reinterpret_cast<LRESULT>(w->icon ? w->icon : (w->cls ? w->cls->icon : nullptr));
+    case WM_SETICON: {
+        HICON old = w->icon;
+        w->icon = reinterpret_cast<HICON>(lParam);
+        return reinterpret_cast<LRESULT>(old);
+    }
+    case WM_QUERYDRAGICON:
+        return reinterpret_cast<LRESULT>(w->cls ? w->cls->icon : nullptr);
+    }
+    return 0;
+}

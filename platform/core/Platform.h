@@ -1,0 +1,31 @@
+// Calls of the platform that have no Windows counterpart: pacing the idle loop, the user's idle
+// time, and process facts.
+#pragma once
+
+#include "platform/core/WinTypes.h"
+
+namespace platform {
+
+// Asks for the next idle pass of the message loop at `tick` (GetTickCount time), never sooner
+// than 4 ms after the current pass (the frame-rate cap). Called from within an idle pass; the
+// earliest request of a pass wins. Without a request, a pass that wants more idle time gets it
+// with the next message or timer, and at the latest 100 ms later.
+void RequestIdleAt(DWORD tick);
+constexpr DWORD kIdleFrameCapMs = 4;
+constexpr DWORD kIdleFallbackMs = 100;
+
+// Blocks until a message or timer is due or the tick counter reaches `deadline`.
+void WaitForWorkUntil(DWORD deadline);
+
+// Starts a new idle pass: forgets the request of the previous pass and notes the pass's tick.
+void BeginIdlePass();
+// The tick requested during the current pass, if any.
+bool IdleRequested(DWORD* tick);
+
+// Whole seconds since the user's last input, from the display's idle source.
+DWORD UserIdleSeconds();
+
+// How long a SendMessageA to another program's window may take before it gives up.
+constexpr DWORD kCrossProcessSendTimeoutMs = 2000;
+
+} // namespace platform

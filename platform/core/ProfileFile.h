@@ -1,0 +1,62 @@
+// One INI file as its lines, read and written with the platform's profile semantics: section
+// and key names compare case-blind (ASCII), values lose surrounding blanks and one pair of
+// enclosing quotes, every line that is not touched is written back byte for byte.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class ProfileFile {
+public:
+    // Parses file contents (any of \r\n, \n line ends).
+    explicit ProfileFile(std::string contents);
+
+    std::optional<std::string> Get(const std::string& section, const std::string& key) const;
+    std::vector<std::string> Sections() const;
+    std::vector<std::string> Keys(const std::string& section) const;
+
+    // Sets a key (creating section and key as needed), deletes a key (value nullopt) or a
+    // whole section (DeleteSection). Returns whether the contents changed.
+    bool Set(const std::string& section, const std::string& key,
+             const std::optional<std::string>& value);
+    bool DeleteSection(const std::string& section);
+
+    std::string Contents() const;
+
+    // The file name resolved the platform's way: a name without a directory lives in the
+    // Windows directory.
+    static std::string ResolvePath(const char* fileName);
+    // Reads a file (nullopt when it cannot be read).
+    static std::optional<std::string> ReadFile(const std::string& path);
+    // Replaces the file's contents atomically (temporary file, fsync, rename) while holding an
+    // exclusive lock on a companion lock file, after re-reading the file under the lock and
+    // applying `edit` to it. Creates missing directories. Returns false on any failure, in which
+    // case the file is unchanged.
+    template <class Edit> static bool Update(const std::string& path, Edit&& edit);
+
+private:
+    struct Line {
+        std::string text; // without the line end
+        std::string end;  // "\r\n", "\n" or "" (last line without an end)
+    };
+    static bool IsSectionLine(const std::string& text, std::string* name);
+    static bool IsKeyLine(const std::string& text, std::string* key, std::string* value);
+    int FindSection(const std::string& section) const; // index of the header line or -1
+    int SectionEnd(int header) const;                  // index after the section's last line
+    std::string LineEnd() const;
+
+    std::vector<Line> m_lines;
+};
+
+bool UpdateProfileFile(const std::string& path, bool (*edit)(ProfileFile&, void*), void* context);
+
+template <class Edit> bool ProfileFile::Update(const std::string& path, Edit&& edit) {
+    return UpdateProfileFile(
+        path, [](ProfileFile& f, void* ctx) { return (*static_cast<Edit*>(ctx))(f); },
+        static_cast<void*>(&edit));
+}
+
+} // namespace platform

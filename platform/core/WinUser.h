@@ -1,0 +1,172 @@
+// The window-system calls: classes, windows, messages, timers, focus and activation, input,
+// cursors, system metrics and colours, atoms and hot keys. Each call has its documented
+// meaning and failure value (null handle, FALSE or 0); none throws.
+//
+// Deliberate differences in shape, forced by a 64-bit platform: GetWindowLongA/SetWindowLongA
+// and GetClassLongA carry pointer-sized values (they also serve GWL_WNDPROC and GCL_HMODULE).
+#pragma once
+
+#include "platform/core/WinConst.h"
+#include "platform/core/WinTypes.h"
+
+// ---- Window classes ------------------------------------------------------------------------
+ATOM RegisterClassA(const WNDCLASSA* wc);
+BOOL UnregisterClassA(LPCSTR className, HINSTANCE instance);
+BOOL GetClassInfoA(HINSTANCE instance, LPCSTR className, LPWNDCLASSA wc);
+ULONG_PTR GetClassLongA(HWND hwnd, int index);
+ULONG_PTR SetClassLongA(HWND hwnd, int index, LONG_PTR value);
+int GetClassNameA(HWND hwnd, LPSTR buffer, int maxCount);
+
+// ---- Windows -------------------------------------------------------------------------------
+HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
+                     int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
+                     LPVOID param);
+inline HWND CreateWindowA(LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
+                          int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
+                          LPVOID param) {
+    return CreateWindowExA(0, className, windowName, style, x, y, width, height, parent, menu,
+                           instance, param);
+}
+BOOL DestroyWindow(HWND hwnd);
+BOOL IsWindow(HWND hwnd);
+BOOL IsChild(HWND parent, HWND hwnd);
+HWND GetParent(HWND hwnd);
+HWND SetParent(HWND child, HWND newParent);
+HWND GetWindow(HWND hwnd, UINT cmd);
+HWND GetTopWindow(HWND hwnd);
+HWND GetNextWindow(HWND hwnd, UINT cmd);
+HWND GetDesktopWindow();
+HWND GetDlgItem(HWND dialog, int id);
+int GetDlgCtrlID(HWND hwnd);
+HWND FindWindowA(LPCSTR className, LPCSTR windowName);
+BOOL EnumWindows(WNDENUMPROC proc, LPARAM lParam);
+BOOL EnumChildWindows(HWND parent, WNDENUMPROC proc, LPARAM lParam);
+HWND GetLastActivePopup(HWND hwnd);
+DWORD GetWindowThreadProcessId(HWND hwnd, LPDWORD processId);
+
+BOOL ShowWindow(HWND hwnd, int cmdShow);
+BOOL IsWindowVisible(HWND hwnd);
+BOOL IsIconic(HWND hwnd);
+BOOL IsZoomed(HWND hwnd);
+BOOL OpenIcon(HWND hwnd);
+BOOL CloseWindow(HWND hwnd);
+BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint);
+BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
+BOOL BringWindowToTop(HWND hwnd);
+BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* placement);
+BOOL SetWindowPlacement(HWND hwnd, const WINDOWPLACEMENT* placement);
+
+BOOL GetWindowRect(HWND hwnd, LPRECT rect);
+BOOL GetClientRect(HWND hwnd, LPRECT rect);
+BOOL ClientToScreen(HWND hwnd, LPPOINT point);
+BOOL ScreenToClient(HWND hwnd, LPPOINT point);
+int MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count);
+BOOL AdjustWindowRect(LPRECT rect, DWORD style, BOOL menu);
+BOOL AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL menu, DWORD exStyle);
+HWND WindowFromPoint(POINT point);
+HWND ChildWindowFromPoint(HWND parent, POINT point);
+
+int GetWindowTextA(HWND hwnd, LPSTR buffer, int maxCount);
+int GetWindowTextLengthA(HWND hwnd);
+BOOL SetWindowTextA(HWND hwnd, LPCSTR text);
+
+LONG_PTR GetWindowLongA(HWND hwnd, int index);
+LONG_PTR SetWindowLongA(HWND hwnd, int index, LONG_PTR value);
+LRESULT CallWindowProcA(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
+BOOL EnableWindow(HWND hwnd, BOOL enable);
+BOOL IsWindowEnabled(HWND hwnd);
+
+BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase);
+BOOL ValidateRect(HWND hwnd, const RECT* rect);
+BOOL UpdateWindow(HWND hwnd);
+BOOL GetUpdateRect(HWND hwnd, LPRECT rect, BOOL erase);
+
+// ---- Focus and activation ------------------------------------------------------------------
+HWND SetFocus(HWND hwnd);
+HWND GetFocus();
+HWND SetActiveWindow(HWND hwnd);
+HWND GetActiveWindow();
+BOOL SetForegroundWindow(HWND hwnd);
+HWND GetForegroundWindow();
+HWND SetCapture(HWND hwnd);
+HWND GetCapture();
+BOOL ReleaseCapture();
+
+// ---- Messages ------------------------------------------------------------------------------
+UINT RegisterWindowMessageA(LPCSTR name);
+LRESULT SendMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+BOOL PostMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+void PostQuitMessage(int exitCode);
+BOOL GetMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax);
+BOOL PeekMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeFlags);
+BOOL TranslateMessage(const MSG* msg);
+LRESULT DispatchMessageA(const MSG* msg);
+BOOL WaitMessage();
+DWORD GetMessagePos();
+LONG GetMessageTime();
+BOOL InSendMessage();
+
+// ---- Timers --------------------------------------------------------------------------------
+UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc);
+BOOL KillTimer(HWND hwnd, UINT_PTR id);
+
+// ---- Clock ---------------------------------------------------------------------------------
+DWORD GetTickCount();
+void GetLocalTime(SYSTEMTIME* time);
+
+// ---- Input ---------------------------------------------------------------------------------
+BOOL GetCursorPos(LPPOINT point);
+BOOL SetCursorPos(int x, int y);
+HCURSOR SetCursor(HCURSOR cursor);
+HCURSOR GetCursor();
+HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name);
+int ShowCursor(BOOL show);
+UINT GetDoubleClickTime();
+SHORT GetKeyState(int virtKey);
+SHORT GetAsyncKeyState(int virtKey);
+BOOL MessageBeep(UINT type);
+
+// ---- System --------------------------------------------------------------------------------
+int GetSystemMetrics(int index);
+DWORD GetSysColor(int index);
+DWORD GetVersion();
+
+// ---- Atoms and hot keys --------------------------------------------------------------------
+ATOM GlobalAddAtomA(LPCSTR name);
+ATOM GlobalFindAtomA(LPCSTR name);
+ATOM GlobalDeleteAtom(ATOM atom);
+UINT GlobalGetAtomNameA(ATOM atom, LPSTR buffer, int size);
+BOOL RegisterHotKey(HWND hwnd, int id, UINT modifiers, UINT virtKey);
+BOOL UnregisterHotKey(HWND hwnd, int id);
+
+// ---- Characters ----------------------------------------------------------------------------
+LPSTR CharUpperA(LPSTR text);
+LPSTR CharLowerA(LPSTR text);
+LPSTR CharNextA(LPCSTR text);
+LPSTR CharPrevA(LPCSTR start, LPCSTR current);
+BOOL IsCharAlphaA(CHAR ch);
+BOOL IsCharAlphaNumericA(CHAR ch);
+int wsprintfA(LPSTR buffer, LPCSTR format, ...);
+int lstrlenA(LPCSTR text);
+int lstrcmpA(LPCSTR a, LPCSTR b);
+int lstrcmpiA(LPCSTR a, LPCSTR b);
+LPSTR lstrcpyA(LPSTR dest, LPCSTR src);
+LPSTR lstrcpynA(LPSTR dest, LPCSTR src, int maxLength);
+
+// ---- Rectangles ----------------------------------------------------------------------------
+BOOL SetRect(LPRECT rect, int left, int top, int right, int bottom);
+BOOL SetRectEmpty(LPRECT rect);
+BOOL CopyRect(LPRECT dest, const RECT* src);
+BOOL IsRectEmpty(const RECT* rect);
+BOOL PtInRect(const RECT* rect, POINT point);
+BOOL OffsetRect(LPRECT rect, int dx, int dy);
+BOOL InflateRect(LPRECT rect, int dx, int dy);
+BOOL IntersectRect(LPRECT dest, const RECT* a, const RECT* b);
+BOOL UnionRect(LPRECT dest, const RECT* a, const RECT* b);
+BOOL EqualRect(const RECT* a, const RECT* b);
+
+// ---- Errors --------------------------------------------------------------------------------
+DWORD GetLastError();
+void SetLastError(DWORD error);

@@ -1,0 +1,23 @@
+// The main of every test binary: tests run on the headless backend with a private settings
+// folder, whatever the environment of the machine running them.
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <string>
+#include <unistd.h>
+
+#include "platform/backend/headless/Headless.h"
+
+int main(int argc, char** argv) {
+    setenv("ORVANE_BACKEND", "headless", 1);
+    char dir[] = "/tmp/orvane-test-XXXXXX";
+    if (mkdtemp(dir))
+        setenv("XDG_CONFIG_HOME", dir, 1);
+    setenv("TZ", "UTC", 0);
+    headless::ResetDesktop();
+    ::testing::InitGoogleTest(&argc, argv);
+    int result = RUN_ALL_TESTS();
+    std::string cleanup = std::string("rm -rf '") + dir + "'";
+    if (system(cleanup.c_str()) != 0)
+        fprintf(stderr, "could not remove %s\n", dir);
+    return result;
+}
