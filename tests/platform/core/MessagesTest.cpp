@@ -1,0 +1,301 @@
+// Messages, timers, painting, input routing and hot keys on the virtual clock.
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "platform/Win.h"
+#include "platform/backend/headless/Headless.h"
+
+namespace {
+
+struct Event {
+    HWND hwnd;
+    UINT msg;
+    WPARAM wParam;
+    DWORD tick;
+    bool operator==(const Event& o) const {
+        return hwnd == o.hwnd && msg == o.msg && wParam == o.wParam && tick == o.tick;
+    }
+};
+std::vector<Event> g_events;
+int g_depth = 0;
+int g_maxDepth = 0;
+bool g_validateOnPaint = true;
+UINT_PTR g_killOnFire = 0;
+
+LRESULT CALLBACK RecordingProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    switch (m) {
+    case WM_USER:
+    case WM_USER + 1:
+    case WM_KEYUP:
+    case WM_KEYDOWN:
+    case WM_CHAR:
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+    case WM_HOTKEY:
+        g_events.push_back({h, m, w, GetTickCount()});
+        return 0;
+    case WM_USER + 2: // re-entrant: sends itself a message while handling one
+        ++g_depth;
+        g_maxDepth = std::max(g_maxDepth, g_depth);
+        if (w > 0)
+            SendMessageA(h, WM_USER + 2, w - 1, 0);
+        --g_depth;
+        return static_cast<LRESULT>(w) + 100;
+    case WM_TIMER:
+        g_events.push_back({h, m, w, GetTickCount()});
+        if (w == g_killOnFire)
+            KillTimer(h, w);
+        return 0;
+    case WM_PAINT:
+        g_events.push_back({h, m, 0, GetTickCount()});
+        if (g_validateOnPaint)
+            ValidateRect(h, nullptr);
+        return 0;
+    case WM_ERASEBKGND:
+        return 1;
+    }
+    return DefWindowProcA(h, m, w, l);
+}
+
+class MessagesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        headless::ResetDesktop(640, 480, 1000);
+        g_events.clear();
+        g_validateOnPaint = true;
+        g_killOnFire = 0;
+        WNDCLASSA wc{};
+        wc.style = CS_DBLCLKS;
+        wc.lpfnWndProc = RecordingProc;
+        wc.lpszClassName = "Recorder";
+        ASSERT_NE(RegisterClassA(&wc), 0);
+        m_window = CreateWindowExA(0, "Recorder", "r", WS_POPUP, 0, 0, 200, 100, nullptr, nullptr,
+                                   nullptr, nullptr);
+        ASSERT_NE(m_window, nullptr);
+    }
+    std::vector<UINT> Messages() const {
+        std::vector<UINT> out;
+        for (auto& e : g_events)
+            out.push_back(e.msg);
+        return out;
+    }
+    HWND m_window = nullptr;
+};
+
+TEST_F(MessagesTest, RetrievalOrderIsPostedThenInputThenPaintThenTimer) {
+    ShowWindow(m_window, SW_SHOW);
+    SetTimer(m_window, 1, 10, nullptr);
+    headless::AdvanceClock(0);
+    g_events.clear();
+    // Everything becomes due at once.
+    InvalidateRect(m_window, nullptr, TRUE);
+    headless::KeyDown('A');
+    PostMessageA(m_window, WM_USER, 1, 0);
+    PostMessageA(m_window, WM_USER, 2, 0);
+    headless::AdvanceClock(10);
+    EXPECT_EQ(Messages(), (std::vector<UINT>{WM_USER, WM_USER, WM_KEYDOWN, WM_CHAR, WM_PAINT,
+                                             WM_TIMER}));
+    EXPECT_EQ(g_events[0].wParam, 1u);
+    EXPECT_EQ(g_events[1].wParam, 2u);
+}
+
+TEST_F(MessagesTest, SendIsSynchronousAndReentrant) {
+    EXPECT_EQ(SendMessageA(m_window, WM_USER + 2, 5, 0), 105);
+    EXPECT_EQ(g_maxDepth, 6);
+    EXPECT_EQ(g_depth, 0);
+}
+
+TEST_F(MessagesTest, QuitComesAfterPostedMessages) {
+    PostMessageA(m_window, WM_USER, 0, 0);
+    PostQuitMessage(3);
+    MSG msg;
+    ASSERT_TRUE(GetMessageA(&msg, nullptr, 0, 0));
+    EXPECT_EQ(msg.message, static_cast<UINT>(WM_USER));
+    EXPECT_FALSE(GetMessageA(&msg, nullptr, 0, 0));
+    EXPECT_EQ(msg.message, static_cast<UINT>(WM_QUIT));
+    EXPECT_EQ(msg.wParam, 3u);
+}
+
+TEST_F(MessagesTest, TimersFireByTheClockInDeadlineOrder) {
+    SetTimer(m_window, 1, 1000, nullptr);
+    SetTimer(m_window, 2, 300, nullptr);
+    headless::AdvanceClock(1000);
+    ASSERT_EQ(g_events.size(), 4u);
+    EXPECT_EQ(g_events[0], (Event{m_window, WM_TIMER, 2, 1300}));
+    EXPECT_EQ(g_events[1], (Event{m_window, WM_TIMER, 2, 1600}));
+    EXPECT_EQ(g_events[2], (Event{m_window, WM_TIMER, 2, 1900}));
+    EXPECT_EQ(g_events[3], (Event{m_window, WM_TIMER, 1, 2000}));
+}
+
+TEST_F(MessagesTest, SettingATimerAgainRestartsIt) {
+    SetTimer(m_window, 1, 1000, nullptr);
+    headless::AdvanceClock(900);
+    SetTimer(m_window, 1, 1000, nullptr);
+    headless::AdvanceClock(900);
+    EXPECT_TRUE(g_events.empty());
+    headless::AdvanceClock(100);
+    ASSERT_EQ(g_events.size(), 1u);
+    EXPECT_EQ(g_events[0].tick, 2900u);
+}
+
+TEST_F(MessagesTest, PeriodZeroFiresAtTheMinimumInterval) {
+    SetTimer(m_window, 2, 0, nullptr);
+    headless::AdvanceClock(9);
+    EXPECT_TRUE(g_events.empty());
+    headless::AdvanceClock(1);
+    ASSERT_EQ(g_events.size(), 1u);
+    EXPECT_EQ(g_events[0].wParam, 2u);
+}
+
+TEST_F(MessagesTest, KillingInsideTheHandlerStopsTheTimer) {
+    g_killOnFire = 2;
+    SetTimer(m_window, 2, 0, nullptr);
+    headless::AdvanceClock(1000);
+    EXPECT_EQ(g_events.size(), 1u);
+    EXPECT_FALSE(KillTimer(m_window, 2));
+}
+
+TEST_F(MessagesTest, TimersOfADestroyedWindowAreGone) {
+    SetTimer(m_window, 1, 100, nullptr);
+    PostMessageA(m_window, WM_USER, 0, 0);
+    DestroyWindow(m_window);
+    headless::AdvanceClock(1000);
+    EXPECT_TRUE(g_events.empty());
+    EXPECT_EQ(SetTimer(m_window, 1, 100, nullptr), 0u);
+}
+
+TEST_F(MessagesTest, PaintComesOnlyForAnInvalidRegionAndUntilValidated) {
+    ShowWindow(m_window, SW_SHOW);
+    headless::PumpUntilIdle();
+    ASSERT_EQ(Messages(), (std::vector<UINT>{WM_PAINT}));
+    g_events.clear();
+    headless::PumpUntilIdle();
+    EXPECT_TRUE(g_events.empty()) << "a valid window gets no paint";
+    RECT part{10, 10, 20, 20};
+    InvalidateRect(m_window, &part, FALSE);
+    RECT update;
+    EXPECT_TRUE(GetUpdateRect(m_window, &update, FALSE));
+    EXPECT_EQ(update.left, 10);
+    EXPECT_EQ(update.bottom, 20);
+    ValidateRect(m_window, nullptr);
+    headless::PumpUntilIdle();
+    EXPECT_TRUE(g_events.empty());
+    // A handler that never validates keeps getting WM_PAINT, as the platform does; posted
+    // messages still get through first.
+    g_validateOnPaint = false;
+    InvalidateRect(m_window, nullptr, FALSE);
+    PostMessageA(m_window, WM_USER, 0, 0);
+    MSG msg;
+    ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(msg.message, static_cast<UINT>(WM_USER));
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+        EXPECT_EQ(msg.message, static_cast<UINT>(WM_PAINT));
+        DispatchMessageA(&msg);
+    }
+    // A hidden window is not painted.
+    ShowWindow(m_window, SW_HIDE);
+    EXPECT_FALSE(PeekMessageA(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE));
+}
+
+TEST_F(MessagesTest, PointerInputGoesToTheWindowUnderThePointerWithItsPosition) {
+    ShowWindow(m_window, SW_SHOW);
+    HWND child = CreateWindowExA(0, "Recorder", "c", WS_CHILD | WS_VISIBLE, 100, 50, 50, 40,
+                                 m_window, nullptr, nullptr, nullptr);
+    headless::PumpUntilIdle();
+    g_events.clear();
+    headless::MovePointer(120, 60);
+    headless::PumpUntilIdle();
+    ASSERT_EQ(g_events.size(), 1u);
+    EXPECT_EQ(g_events[0].hwnd, child);
+    EXPECT_EQ(GetMessagePos(), static_cast<DWORD>(MAKELONG(120, 60)));
+    g_events.clear();
+    headless::MovePointer(30, 20);
+    headless::ButtonDown(0);
+    headless::ButtonUp(0);
+    headless::ButtonDown(0);
+    headless::ButtonUp(0);
+    headless::PumpUntilIdle();
+    EXPECT_EQ(Messages(), (std::vector<UINT>{WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP,
+                                             WM_LBUTTONDBLCLK, WM_LBUTTONUP}));
+    for (auto& e : g_events)
+        EXPECT_EQ(e.hwnd, m_window);
+    // Capture keeps the input even outside the window.
+    g_events.clear();
+    SetCapture(child);
+    headless::MovePointer(600, 400);
+    headless::PumpUntilIdle();
+    ASSERT_EQ(g_events.size(), 1u);
+    EXPECT_EQ(g_events[0].hwnd, child);
+    ReleaseCapture();
+}
+
+TEST_F(MessagesTest, KeysGoToTheFocus) {
+    ShowWindow(m_window, SW_SHOW);
+    HWND child = CreateWindowExA(0, "Recorder", "c", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10,
+                                 m_window, nullptr, nullptr, nullptr);
+    SetFocus(child);
+    headless::PumpUntilIdle();
+    g_events.clear();
+    headless::KeyDown(VK_F12);
+    headless::KeyUp(VK_F12);
+    headless::PumpUntilIdle();
+    ASSERT_EQ(g_events.size(), 2u);
+    EXPECT_EQ(g_events[0].hwnd, child);
+    EXPECT_EQ(g_events[1].msg, static_cast<UINT>(WM_KEYUP));
+    EXPECT_EQ(g_events[1].wParam, static_cast<WPARAM>(VK_F12));
+    EXPECT_EQ(GetKeyState(VK_F12) & 0x8000, 0);
+}
+
+TEST_F(MessagesTest, HotKeysAreDeliveredAndACombinationTakenIsRefused) {
+    EXPECT_TRUE(RegisterHotKey(m_window, 0xC001, MOD_CONTROL | MOD_ALT, VK_F12));
+    EXPECT_FALSE(RegisterHotKey(m_window, 0xC002, MOD_CONTROL | MOD_ALT, VK_F12))
+        << "same combination";
+    headless::ReserveHotKeyElsewhere(MOD_SHIFT, VK_F1);
+    EXPECT_FALSE(RegisterHotKey(m_window, 0xC003, MOD_SHIFT, VK_F1)) << "another program has it";
+    headless::PressHotKey(MOD_CONTROL | MOD_ALT, VK_F12);
+    headless::PumpUntilIdle();
+    ASSERT_EQ(Messages(), (std::vector<UINT>{WM_HOTKEY}));
+    EXPECT_EQ(g_events[0].wParam, 0xC001u);
+    EXPECT_TRUE(UnregisterHotKey(m_window, 0xC001));
+    g_events.clear();
+    headless::PressHotKey(MOD_CONTROL | MOD_ALT, VK_F12);
+    headless::PumpUntilIdle();
+    for (auto& e : g_events)
+        EXPECT_NE(e.msg, static_cast<UINT>(WM_HOTKEY));
+    // A destroyed window's hot keys are released.
+    EXPECT_TRUE(RegisterHotKey(m_window, 1, MOD_ALT, 'Z'));
+    DestroyWindow(m_window);
+    HWND other = CreateWindowExA(0, "Recorder", "o", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
+                                 nullptr, nullptr);
+    EXPECT_TRUE(RegisterHotKey(other, 1, MOD_ALT, 'Z'));
+}
+
+TEST_F(MessagesTest, RegisteredMessagesAndAtoms) {
+    UINT a = RegisterWindowMessageA("VELKKW16_QUERYACTIVITY");
+    EXPECT_GE(a, 0xC000u);
+    EXPECT_EQ(RegisterWindowMessageA("velkkw16_queryactivity"), a);
+    EXPECT_NE(RegisterWindowMessageA("VELKKW16_RESET"), a);
+    ATOM atom = GlobalAddAtomA("VELK Screen Saver Sleep Hotkey");
+    EXPECT_GE(atom, 0xC000);
+    EXPECT_EQ(GlobalFindAtomA("velk screen saver sleep hotkey"), atom);
+    EXPECT_EQ(GlobalDeleteAtom(atom), 0);
+    EXPECT_EQ(GlobalFindAtomA("VELK Screen Saver Sleep Hotkey"), 0);
+    headless::HoldNameElsewhere("Held Elsewhere", true);
+    EXPECT_NE(GlobalFindAtomA("Held Elsewhere"), 0);
+}
+
+TEST_F(MessagesTest, AHungProgramCostsTheSenderOnlyTheTimeOut) {
+    HWND peer = headless::CreateForeignWindow({"Peer", "peer"});
+    headless::SetForeignWindowHung(peer, true);
+    DWORD before = GetTickCount();
+    EXPECT_EQ(SendMessageA(peer, WM_USER, 0, 0), 0);
+    DWORD spent = GetTickCount() - before;
+    EXPECT_GT(spent, 0u);
+    EXPECT_LE(spent, 2000u);
+}
+
+} // namespace

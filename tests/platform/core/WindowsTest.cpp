@@ -1,0 +1,318 @@
+// Windows and classes written like small programs on the headless desktop.
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "platform/Win.h"
+#include "platform/backend/headless/Headless.h"
+
+namespace {
+
+std::vector<std::string> g_log;
+
+std::string Name(HWND h) {
+    char buf[64];
+    GetWindowTextA(h, buf, sizeof buf);
+    return buf;
+}
+
+LRESULT CALLBACK LoggingProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    switch (m) {
+    case WM_NCCREATE: {
+        LRESULT r = DefWindowProcA(h, m, w, l);
+        g_log.push_back("nccreate " + Name(h));
+        return r;
+    }
+    case WM_CREATE: {
+        g_log.push_back("create " + Name(h));
+        auto* cs = reinterpret_cast<CREATESTRUCTA*>(l);
+        if (cs->lpCreateParams == reinterpret_cast<void*>(1))
+            return -1;
+        return 0;
+    }
+    case WM_DESTROY:
+        g_log.push_back("destroy " + Name(h));
+        return 0;
+    case WM_NCDESTROY:
+        g_log.push_back("ncdestroy " + Name(h));
+        return 0;
+    }
+    return DefWindowProcA(h, m, w, l);
+}
+
+class WindowsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        headless::ResetDesktop(640, 480);
+        g_log.clear();
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = LoggingProc;
+        wc.lpszClassName = "Logging";
+        wc.hInstance = GetModuleHandleA(nullptr);
+        ASSERT_NE(RegisterClassA(&wc), 0);
+    }
+    HWND Make(const char* title, DWORD style, HWND parent = nullptr, int id = 0,
+              void* param = nullptr) {
+        return CreateWindowExA(0, "Logging", title, style, 10, 10, 100, 80, parent,
+                               reinterpret_cast<HMENU>(static_cast<LONG_PTR>(id)),
+                               GetModuleHandleA(nullptr), param);
+    }
+};
+
+TEST_F(WindowsTest, CreationAndDestructionSendTheirMessagesInOrder) {
+    HWND top = Make("top", WS_OVERLAPPED);
+    HWND a = Make("a", WS_CHILD | WS_VISIBLE, top, 1);
+    HWND b = Make("b", WS_CHILD | WS_VISIBLE, a, 2);
+    ASSERT_TRUE(top && a && b);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"nccreate top", "create top", "nccreate a",
+                                               "create a", "nccreate b", "create b"}));
+    g_log.clear();
+    EXPECT_TRUE(DestroyWindow(top));
+    // WM_DESTROY goes parent first; WM_NCDESTROY comes last, after the children are gone.
+    EXPECT_EQ(g_log, (std::vector<std::string>{"destroy top", "destroy a", "destroy b",
+                                               "ncdestroy b", "ncdestroy a", "ncdestroy top"}));
+    EXPECT_FALSE(IsWindow(top));
+    EXPECT_FALSE(IsWindow(a));
+    EXPECT_FALSE(IsWindow(b));
+    EXPECT_EQ(headless::LiveWindowCount(), 0u);
+}
+
+TEST_F(WindowsTest, CreateFailsWhenCreateAnswersMinusOne) {
+    HWND h = Make("bad", WS_POPUP, nullptr, 0, reinterpret_cast<void*>(1));
+    EXPECT_EQ(h, nullptr);
+    EXPECT_EQ(g_log.back(), "ncdestroy bad");
+    EXPECT_EQ(headless::LiveWindowCount(), 0u);
+}
+
+TEST_F(WindowsTest, StaleHandlesFailCleanlyEvenWhenTheSlotIsReused) {
+    HWND first = Make("first", WS_POPUP);
+    DestroyWindow(first);
+    HWND second = Make("second", WS_POPUP);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(first, second);
+    EXPECT_FALSE(IsWindow(first));
+    EXPECT_EQ(SendMessageA(first, WM_GETTEXTLENGTH, 0, 0), 0);
+    EXPECT_FALSE(PostMessageA(first, WM_USER, 0, 0));
+    EXPECT_FALSE(SetWindowTextA(first, "x"));
+    RECT r;
+    EXPECT_FALSE(GetWindowRect(first, &r));
+    EXPECT_EQ(Name(second), "second");
+}
+
+TEST_F(WindowsTest, ClassRegistrationRules) {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = LoggingProc;
+    wc.lpszClassName = "LOGGING";
+    wc.hInstance = GetModuleHandleA(nullptr);
+    EXPECT_EQ(RegisterClassA(&wc), 0) << "class names compare case-blind";
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_CLASS_ALREADY_EXISTS));
+    WNDCLASSA info{};
+    ASSERT_TRUE(GetClassInfoA(GetModuleHandleA(nullptr), "logging", &info));
+    EXPECT_EQ(info.lpfnWndProc, &LoggingProc);
+    HWND h = Make("w", WS_POPUP);
+    EXPECT_EQ(GetClassLongA(h, GCL_HMODULE), reinterpret_cast<ULONG_PTR>(GetModuleHandleA(nullptr)));
+    EXPECT_FALSE(UnregisterClassA("Logging", GetModuleHandleA(nullptr))) << "class has windows";
+    DestroyWindow(h);
+    EXPECT_TRUE(UnregisterClassA("Logging", GetModuleHandleA(nullptr)));
+    EXPECT_FALSE(GetClassInfoA(GetModuleHandleA(nullptr), "Logging", &info));
+    EXPECT_EQ(CreateWindowExA(0, "Logging", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr,
+                              nullptr),
+              nullptr);
+}
+
+TEST_F(WindowsTest, FindWindowMatchesClassAndTitleIncludingHiddenTopLevels) {
+    HWND hidden = Make("Hidden one", WS_POPUP);
+    HWND shown = Make("Shown one", WS_POPUP | WS_VISIBLE);
+    HWND child = Make("Child", WS_CHILD | WS_VISIBLE, shown, 5);
+    EXPECT_EQ(FindWindowA("logging", "Hidden one"), hidden);
+    EXPECT_EQ(FindWindowA(nullptr, "Shown one"), shown);
+    EXPECT_EQ(FindWindowA(nullptr, "Child"), nullptr) << "only top-level windows";
+    EXPECT_NE(FindWindowA("Logging", nullptr), nullptr);
+    EXPECT_EQ(FindWindowA("NoSuchClass", nullptr), nullptr);
+    HWND cbt = headless::CreateForeignWindow({"CBT", "Tutorial"});
+    EXPECT_EQ(FindWindowA("CBT", nullptr), cbt);
+    EXPECT_EQ(GetDlgItem(shown, 5), child);
+    EXPECT_EQ(GetDlgCtrlID(child), 5);
+    EXPECT_EQ(GetParent(child), shown);
+}
+
+TEST_F(WindowsTest, NewChildrenGoBelowOlderSiblings) {
+    HWND top = Make("top", WS_POPUP | WS_VISIBLE);
+    HWND first = Make("1", WS_CHILD | WS_VISIBLE, top, 1);
+    HWND second = Make("2", WS_CHILD | WS_VISIBLE, top, 2);
+    EXPECT_EQ(GetWindow(top, GW_CHILD), first);
+    EXPECT_EQ(GetWindow(first, GW_HWNDNEXT), second);
+    EXPECT_EQ(GetWindow(second, GW_HWNDPREV), first);
+    SetWindowPos(second, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    EXPECT_EQ(GetWindow(top, GW_CHILD), second);
+}
+
+TEST_F(WindowsTest, TopmostWindowsStayAboveTheOthers) {
+    HWND a = Make("a", WS_POPUP | WS_VISIBLE);
+    HWND saver = Make("saver", WS_POPUP | WS_VISIBLE);
+    SetWindowPos(saver, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    EXPECT_TRUE(GetWindowLongA(saver, GWL_EXSTYLE) & WS_EX_TOPMOST);
+    HWND b = Make("b", WS_POPUP | WS_VISIBLE);
+    BringWindowToTop(a);
+    EXPECT_EQ(GetTopWindow(nullptr), saver);
+    EXPECT_EQ(GetWindow(saver, GW_HWNDNEXT), a);
+    EXPECT_EQ(GetWindow(a, GW_HWNDNEXT), b);
+}
+
+TEST_F(WindowsTest, GeometryOfFramesAndClients) {
+    HWND frame = CreateWindowExA(0, "Logging", "f",
+                                 WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 50, 40,
+                                 200, 150, nullptr, nullptr, nullptr, nullptr);
+    RECT wr, cr;
+    GetWindowRect(frame, &wr);
+    GetClientRect(frame, &cr);
+    EXPECT_EQ(wr.left, 50);
+    EXPECT_EQ(wr.right - wr.left, 200);
+    int frameWidth = GetSystemMetrics(SM_CXDLGFRAME);
+    EXPECT_EQ(cr.right, 200 - 2 * frameWidth);
+    EXPECT_EQ(cr.bottom, 150 - 2 * frameWidth - GetSystemMetrics(SM_CYCAPTION));
+    HWND child = Make("c", WS_CHILD | WS_VISIBLE, frame, 3);
+    POINT p{0, 0};
+    ClientToScreen(child, &p);
+    EXPECT_EQ(p.x, 50 + frameWidth + 10);
+    EXPECT_EQ(p.y, 40 + frameWidth + GetSystemMetrics(SM_CYCAPTION) + 10);
+    ScreenToClient(frame, &p);
+    EXPECT_EQ(p.x, 10);
+    EXPECT_EQ(p.y, 10);
+    RECT adjusted{0, 0, 100, 100};
+    AdjustWindowRect(&adjusted, WS_CAPTION, FALSE);
+    EXPECT_EQ(adjusted.top, -frameWidth - GetSystemMetrics(SM_CYCAPTION));
+}
+
+std::vector<std::pair<UINT, WPARAM>> g_sizes;
+LRESULT CALLBACK SizeProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (m == WM_SIZE)
+        g_sizes.push_back({m, w});
+    return DefWindowProcA(h, m, w, l);
+}
+
+TEST_F(WindowsTest, MinimiseAndRestoreSendSizeAndKeepThePosition) {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = SizeProc;
+    wc.lpszClassName = "Sizer";
+    RegisterClassA(&wc);
+    HWND h = CreateWindowExA(0, "Sizer", "s", WS_OVERLAPPED | WS_MINIMIZEBOX | WS_VISIBLE, 30, 30,
+                             120, 90, nullptr, nullptr, nullptr, nullptr);
+    g_sizes.clear();
+    ShowWindow(h, SW_MINIMIZE);
+    EXPECT_TRUE(IsIconic(h));
+    ASSERT_FALSE(g_sizes.empty());
+    EXPECT_EQ(g_sizes.back().second, static_cast<WPARAM>(SIZE_MINIMIZED));
+    ShowWindow(h, SW_RESTORE);
+    EXPECT_FALSE(IsIconic(h));
+    EXPECT_EQ(g_sizes.back().second, static_cast<WPARAM>(SIZE_RESTORED));
+    RECT r;
+    GetWindowRect(h, &r);
+    EXPECT_EQ(r.left, 30);
+    EXPECT_EQ(r.right - r.left, 120);
+    // A hidden window restored from minimised becomes visible again.
+    ShowWindow(h, SW_MINIMIZE);
+    ShowWindow(h, SW_HIDE);
+    EXPECT_FALSE(IsWindowVisible(h));
+    ShowWindow(h, SW_RESTORE);
+    EXPECT_TRUE(IsWindowVisible(h));
+    EXPECT_FALSE(IsIconic(h));
+}
+
+// Subclassing: a new procedure sees the messages first and passes them to the old one.
+WNDPROC g_oldProc = nullptr;
+int g_subclassSeen = 0;
+LRESULT CALLBACK SubclassProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (m == WM_USER + 1) {
+        ++g_subclassSeen;
+        return 7 + CallWindowProcA(g_oldProc, h, m, w, l);
+    }
+    return CallWindowProcA(g_oldProc, h, m, w, l);
+}
+
+TEST_F(WindowsTest, SubclassingChainsToTheOldProcedure) {
+    HWND h = Make("sub", WS_POPUP);
+    g_oldProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongA(h, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(SubclassProc)));
+    EXPECT_EQ(g_oldProc, &LoggingProc);
+    EXPECT_EQ(GetWindowLongA(h, GWL_WNDPROC), reinterpret_cast<LONG_PTR>(SubclassProc));
+    EXPECT_EQ(SendMessageA(h, WM_USER + 1, 0, 0), 7);
+    EXPECT_EQ(g_subclassSeen, 1);
+    g_log.clear();
+    DestroyWindow(h);
+    EXPECT_EQ(g_log.back(), "ncdestroy sub") << "the old procedure still gets what is passed on";
+    EXPECT_EQ(GetWindowLongA(h, GWL_HINSTANCE), 0);
+}
+
+// Focus and activation.
+std::vector<std::string> g_focusLog;
+LRESULT CALLBACK FocusProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (m != WM_SETFOCUS && m != WM_KILLFOCUS && m != WM_ACTIVATE)
+        return DefWindowProcA(h, m, w, l);
+    char t[16];
+    GetWindowTextA(h, t, sizeof t);
+    if (m == WM_SETFOCUS)
+        g_focusLog.push_back(std::string("setfocus ") + t);
+    if (m == WM_KILLFOCUS)
+        g_focusLog.push_back(std::string("killfocus ") + t);
+    if (m == WM_ACTIVATE)
+        g_focusLog.push_back(std::string(LOWORD(w) ? "activate " : "deactivate ") + t);
+    return DefWindowProcA(h, m, w, l);
+}
+
+TEST_F(WindowsTest, FocusAndActivationMessages) {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = FocusProc;
+    wc.lpszClassName = "Focus";
+    RegisterClassA(&wc);
+    auto make = [](const char* t, DWORD style, HWND parent) {
+        return CreateWindowExA(0, "Focus", t, style, 0, 0, 50, 50, parent, nullptr, nullptr,
+                               nullptr);
+    };
+    HWND one = make("one", WS_POPUP | WS_VISIBLE, nullptr);
+    HWND edit = make("edit", WS_CHILD | WS_VISIBLE, one);
+    EXPECT_EQ(GetActiveWindow(), one);
+    EXPECT_EQ(GetFocus(), one);
+    g_focusLog.clear();
+    SetFocus(edit);
+    EXPECT_EQ(g_focusLog, (std::vector<std::string>{"killfocus one", "setfocus edit"}));
+    HWND two = make("two", WS_POPUP, nullptr);
+    g_focusLog.clear();
+    SetForegroundWindow(two);
+    EXPECT_EQ(GetForegroundWindow(), two);
+    EXPECT_EQ(GetActiveWindow(), two);
+    EXPECT_EQ(GetFocus(), two);
+    EXPECT_EQ(g_focusLog, (std::vector<std::string>{"deactivate one", "killfocus edit",
+                                                    "activate two", "setfocus two"}));
+    // Destroying the active window activates another one.
+    DestroyWindow(two);
+    EXPECT_EQ(GetActiveWindow(), one);
+    // A window of another program can be in the foreground, and then none of ours is active.
+    HWND other = headless::CreateForeignWindow({"Notepad", "Untitled"});
+    SetForegroundWindow(other);
+    EXPECT_EQ(GetForegroundWindow(), other);
+}
+
+TEST_F(WindowsTest, LastActivePopupIsTheOwnedWindowLastActivated) {
+    HWND main = Make("main", WS_OVERLAPPED | WS_VISIBLE);
+    EXPECT_EQ(GetLastActivePopup(main), main);
+    HWND dialog = Make("dialog", WS_POPUP | WS_VISIBLE, main);
+    EXPECT_EQ(GetParent(dialog), main) << "a pop-up's parent argument is its owner";
+    EXPECT_EQ(GetLastActivePopup(main), dialog);
+    DestroyWindow(dialog);
+    EXPECT_EQ(GetLastActivePopup(main), main);
+}
+
+TEST_F(WindowsTest, WindowTextAndWordsRoundTrip) {
+    HWND h = Make("start", WS_POPUP);
+    SetWindowTextA(h, "Größe"); // bytes pass unchanged
+    char buf[4];
+    EXPECT_EQ(GetWindowTextA(h, buf, sizeof buf), 3);
+    EXPECT_STREQ(buf, "Gr\xC3");
+    EXPECT_EQ(GetWindowTextLengthA(h), 7);
+    SetWindowLongA(h, GWL_USERDATA, 1234);
+    EXPECT_EQ(GetWindowLongA(h, GWL_USERDATA), 1234);
+    EXPECT_EQ(GetWindowLongA(h, GWL_STYLE) & WS_POPUP, static_cast<LONG_PTR>(WS_POPUP));
+}
+
+} // namespace
