@@ -100,10 +100,16 @@ DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, 
 }
 
 UINT GetPrivateProfileIntA(LPCSTR section, LPCSTR key, INT defaultValue, LPCSTR fileName) {
-    char buf[256];
-    DWORD n = GetPrivateProfileStringA(section, key, "", buf, sizeof buf, fileName);
-    if (n == 0)
+    if (!section || !key)
         return static_cast<UINT>(defaultValue);
+    // Only a missing key gives the default; a key that is present but empty reads as 0.
+    std::optional<std::string> contents =
+        ProfileFile::ReadFile(ProfileFile::ResolvePath(fileName));
+    std::optional<std::string> value = ProfileFile(contents.value_or(std::string())).Get(section, key);
+    if (!value)
+        return static_cast<UINT>(defaultValue);
+    char buf[256];
+    CopyOut(*value, buf, sizeof buf);
     // Leading blanks, an optional sign, then decimal digits up to the first other character;
     // no digits gives 0.
     const char* p = buf;

@@ -22,6 +22,8 @@ struct PaintServices {
     LRESULT (*hitTestNonClient)(HWND hwnd, POINT screen) = nullptr;
     // A click in the non-client area (menus, caption buttons, system menu).
     bool (*nonClientButtonDown)(HWND hwnd, int hit, POINT screen) = nullptr;
+    // WM_PAINT of the plain "static" control: its text, frame or image.
+    void (*paintStatic)(HWND hwnd) = nullptr;
     // Keyboard access to the menu bar (F10, Alt, Alt+letter); returns whether handled.
     bool (*menuKey)(HWND hwnd, UINT vk, UINT charCode) = nullptr;
 };

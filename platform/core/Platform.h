@@ -25,6 +25,22 @@ bool IdleRequested(DWORD* tick);
 // Whole seconds since the user's last input, from the display's idle source.
 DWORD UserIdleSeconds();
 
+// Called for every new window of this process right after its handle exists and before its
+// first message, so an application framework can attach its window object to it (the role a
+// creation hook plays on the platform). Returns the previous hook.
+using WindowCreationHook = void (*)(HWND hwnd);
+WindowCreationHook SetWindowCreationHook(WindowCreationHook hook);
+
+// Registers a class that belongs to the system, as "static" or "button" do: found from any
+// module instance, never unregistered by the program. Registering a system class again replaces
+// the earlier definition. Used by the control library.
+ATOM RegisterSystemClass(const WNDCLASSA& wc);
+
+// Adds a function that registers system classes; it runs now and again for every fresh desktop.
+void AddSystemClassRegistrar(void (*registrar)());
+// Registers the system classes of a fresh desktop (the window system calls it).
+void RegisterSystemClasses();
+
 // How long a SendMessageA to another program's window may take before it gives up.
 constexpr DWORD kCrossProcessSendTimeoutMs = 2000;
 

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "platform/core/BackendDriver.h"
+#include "platform/core/Platform.h"
 #include "platform/core/WinUser.h"
 
 namespace platform {
@@ -13,12 +14,17 @@ std::unique_ptr<WindowSystem> g_windowSystem;
 } // namespace
 
 WindowSystem& WindowSystem::Get() {
-    if (!g_windowSystem)
+    if (!g_windowSystem) {
         g_windowSystem = std::make_unique<WindowSystem>();
+        RegisterSystemClasses();
+    }
     return *g_windowSystem;
 }
 
-void WindowSystem::Reset() { g_windowSystem = std::make_unique<WindowSystem>(); }
+void WindowSystem::Reset() {
+    g_windowSystem.reset();
+    Get();
+}
 
 DWORD CurrentProcessId() {
     DWORD o = WindowSystem::Get().processOverride;

@@ -5,6 +5,7 @@
 #include <strings.h>
 
 #include "platform/core/BackendDriver.h"
+#include "platform/core/Platform.h"
 #include "platform/core/WinUser.h"
 #include "platform/core/WindowSystem.h"
 
@@ -16,6 +17,8 @@ using platform::Region;
 namespace {
 
 WindowSystem& WS() { return WindowSystem::Get(); }
+
+platform::WindowCreationHook g_creationHook = nullptr;
 
 bool NamesEqual(const std::string& a, LPCSTR b) { return strcasecmp(a.c_str(), b) == 0; }
 
@@ -206,14 +209,24 @@ ATOM RegisterClassA(const WNDCLASSA* wc) {
 }
 
 namespace platform {
+WindowCreationHook SetWindowCreationHook(WindowCreationHook hook) {
+    WindowCreationHook old = g_creationHook;
+    g_creationHook = hook;
+    return old;
+}
+
 // Registers a class that belongs to the system (found from any instance, never unregistered by
 // the program). Used by the control library for "static", "button", ...
 ATOM RegisterSystemClass(const WNDCLASSA& wc) {
     WNDCLASSA copy = wc;
     copy.hInstance = nullptr;
-    for (auto& c : WS().classes)
-        if (c->system && NamesEqual(c->name, wc.lpszClassName))
-            return 1;
+    auto& classes = WS().classes;
+    for (auto it = classes.begin(); it != classes.end(); ++it)
+        if ((*it)->system && NamesEqual((*it)->name, wc.lpszClassName)) {
+            // Windows made with the earlier definition keep it; new ones get this one.
+            classes.erase(it);
+            break;
+        }
     ATOM a = RegisterClassA(&copy);
     if (a)
         WS().classes.back()->system = true;
@@ -417,6 +430,11 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
         ws.Restack(*wr, (exStyle & WS_EX_TOPMOST) ? HWND_TOPMOST : HWND_TOP);
         platform::Backend().TopLevelCreated(hwnd);
     }
+
+    if (g_creationHook)
+        g_creationHook(hwnd);
+    if (!IsWindow(hwnd))
+        return nullptr;
 
     CREATESTRUCTA cs{};
     cs.lpCreateParams = param;

@@ -1,6 +1,7 @@
 // The main of every test binary: tests run on the headless backend with a private settings
 // folder, whatever the environment of the machine running them.
 #include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 #include <unistd.h>
@@ -16,8 +17,7 @@ int main(int argc, char** argv) {
     headless::ResetDesktop();
     ::testing::InitGoogleTest(&argc, argv);
     int result = RUN_ALL_TESTS();
-    std::string cleanup = std::string("rm -rf '") + dir + "'";
-    if (system(cleanup.c_str()) != 0)
-        fprintf(stderr, "could not remove %s\n", dir);
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
     return result;
 }

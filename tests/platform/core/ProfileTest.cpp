@@ -60,6 +60,7 @@ TEST(ProfileTest, ReadingFollowsThePlatformRules) {
     EXPECT_EQ(GetPrivateProfileIntA("Main", "Number", 5, "read.ini"), static_cast<UINT>(-42));
     EXPECT_EQ(GetPrivateProfileIntA("Main", "Word", 5, "read.ini"), 0u);
     EXPECT_EQ(GetPrivateProfileIntA("Main", "Missing", 5, "read.ini"), 5u);
+    EXPECT_EQ(GetPrivateProfileIntA("Main", "Empty", 5, "read.ini"), 0u) << "present but empty";
     EXPECT_EQ(GetPrivateProfileIntA("Main", "Missing", CW_USEDEFAULT, "read.ini"),
               0x80000000u);
 }

@@ -1,0 +1,110 @@
+#include "platform/fw/CWinApp.h"
+
+#include "platform/core/Platform.h"
+#include "platform/fw/CWnd.h"
+
+namespace {
+CWinApp* g_app = nullptr;
+} // namespace
+
+CWinApp* AfxGetApp() { return g_app; }
+
+CWinApp::CWinApp(LPCSTR appName) : m_pszAppName(appName) { g_app = this; }
+
+CWinApp::~CWinApp() {
+    if (g_app == this)
+        g_app = nullptr;
+}
+
+BOOL CWinApp::InitApplication() { return TRUE; }
+BOOL CWinApp::InitInstance() { return TRUE; }
+int CWinApp::ExitInstance() { return m_exitCode; }
+void CWinApp::WinHelp(DWORD_PTR, UINT) {}
+BOOL CWinApp::OnCmdMsg(UINT) { return FALSE; }
+BOOL CWinApp::OnIdle(LONG) { return FALSE; }
+
+void CWinApp::SetDialogBkColor(COLORREF background, COLORREF text) {
+    m_dialogBk = background;
+    m_dialogText = text;
+    m_hasDialogColors = true;
+}
+
+BOOL CWinApp::PreTranslateMessage(MSG* msg) {
+    // Each window from the target up to its top-level window may take the message.
+    for (HWND h = msg->hwnd; h; h = (GetWindowLongA(h, GWL_STYLE) & WS_CHILD) ? GetParent(h)
+                                                                               : nullptr) {
+        if (CWnd* w = CWnd::FromHandlePermanent(h))
+            if (w->PreTranslateMessage(msg))
+                return TRUE;
+    }
+    return FALSE;
+}
+
+BOOL CWinApp::PumpMessage() {
+    if (!GetMessageA(&m_msgCur, nullptr, 0, 0)) {
+        m_exitCode = static_cast<int>(m_msgCur.wParam);
+        return FALSE;
+    }
+    if (!PreTranslateMessage(&m_msgCur)) {
+        TranslateMessage(&m_msgCur);
+        DispatchMessageA(&m_msgCur);
+    }
+    return TRUE;
+}
+
+BOOL CWinApp::IsIdleMessage(const MSG* msg) {
+    // Pointer moves that did not move and paints happen often and change nothing a pass would
+    // look at.
+    if (msg->message == WM_MOUSEMOVE || msg->message == WM_NCMOUSEMOVE) {
+        if (msg->pt.x == m_lastMousePos.x && msg->pt.y == m_lastMousePos.y)
+            return FALSE;
+        m_lastMousePos = msg->pt;
+        return TRUE;
+    }
+    return msg->message != WM_PAINT;
+}
+
+int CWinApp::Run() {
+    bool idle = true;
+    LONG count = 0;
+    MSG peek;
+    for (;;) {
+        while (idle && !PeekMessageA(&peek, nullptr, 0, 0, PM_NOREMOVE)) {
+            platform::BeginIdlePass();
+            if (!OnIdle(count++)) {
+                idle = false;
+                break;
+            }
+            DWORD next;
+            if (!platform::IdleRequested(&next))
+                next = GetTickCount() + platform::kIdleFallbackMs;
+            platform::WaitForWorkUntil(next);
+        }
+        do {
+            if (!PumpMessage())
+                return ExitInstance();
+            if (IsIdleMessage(&m_msgCur)) {
+                idle = true;
+                count = 0;
+            }
+        } while (PeekMessageA(&peek, nullptr, 0, 0, PM_NOREMOVE));
+    }
+}
+
+HICON CWinApp::LoadIcon(UINT id) const {
+    return LoadIconA(m_hInstance ? m_hInstance : GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id));
+}
+
+int AfxWinMain(int cmdShow) {
+    CWinApp* app = AfxGetApp();
+    if (!app)
+        return 1;
+    app->m_hInstance = GetModuleHandleA(nullptr);
+    app->m_nCmdShow = cmdShow;
+    if (!app->InitApplication() || !app->InitInstance()) {
+        if (app->m_pMainWnd && IsWindow(app->m_pMainWnd->m_hWnd))
+            app->m_pMainWnd->DestroyWindow();
+        return app->ExitInstance();
+    }
+    return app->Run();
+}
