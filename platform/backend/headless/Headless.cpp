@@ -141,26 +141,26 @@ void PressHotKey(UINT modifiers, UINT virtKey) {
 
 DWORD IdleSeconds() { return Desk().IdleSeconds(); }
 
-HWND CreateForeignWindow(const ForeignWindow& spec) {
+HWND CreateForeignWindow(const ForeignWindow& window) {
     Desk();
     platform::WindowSystem& ws = platform::WindowSystem::Get();
     DWORD pid = ws.nextSimulatedProcess++;
     platform::ScopedProcess scope(pid);
     WNDCLASSA wc{};
-    wc.lpfnWndProc = spec.proc ? spec.proc : ForeignDefaultProc;
-    wc.lpszClassName = spec.className.c_str();
+    wc.lpfnWndProc = window.proc ? window.proc : ForeignDefaultProc;
+    wc.lpszClassName = window.className.c_str();
     wc.hInstance = reinterpret_cast<HINSTANCE>(static_cast<ULONG_PTR>(pid));
     RegisterClassA(&wc); // may exist already for this name: then the window uses that class
     DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
-    HWND h = CreateWindowExA(0, spec.className.c_str(), spec.title.c_str(), style, 40, 40, 200,
+    HWND h = CreateWindowExA(0, window.className.c_str(), window.title.c_str(), style, 40, 40, 200,
                              120, nullptr, nullptr, wc.hInstance, nullptr);
     if (!h)
         return nullptr;
     if (platform::WindowRecord* w = ws.Find(h))
         w->processId = pid;
-    if (spec.visible)
-        ShowWindow(h, spec.minimised ? SW_SHOWMINNOACTIVE : SW_SHOWNA);
-    if (spec.foreground)
+    if (window.visible)
+        ShowWindow(h, window.minimised ? SW_SHOWMINNOACTIVE : SW_SHOWNA);
+    if (window.foreground)
         ws.foreground = h;
     return h;
 }

@@ -59,7 +59,7 @@ struct ForeignWindow {
     bool foreground = false;
     WNDPROC proc = nullptr; // optional handler of the other program; DefWindowProcA if null
 };
-HWND CreateForeignWindow(const ForeignWindow& spec);
+HWND CreateForeignWindow(const ForeignWindow& window);
 
 // A simulated program that ShellExecuteA / WinExec can start. `main` runs in-process when the
 // program is started, with the argument vector; it typically creates its windows and returns.

@@ -1,0 +1,9 @@
+#include "mlib/MExceptions.h"
+
+void AfxThrowMemoryException() {
+    throw CMemoryException();
+}
+
+void AfxThrowNotSupportedException() {
+    throw CNotSupportedException();
+}

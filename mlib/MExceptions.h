@@ -1,0 +1,28 @@
+// The framework's two exceptions that the in-house library raises: out of memory (a length or
+// count beyond its limit, or an allocation that failed) and not supported (an operation the
+// object's class does not provide, a negative array index or count).
+//
+// Nothing else in the library throws. Both derive from CException, itself a std::exception,
+// so a caller may catch either the precise class or any of the bases.
+#pragma once
+
+#include <exception>
+
+class CException : public std::exception {
+public:
+    const char* what() const noexcept override { return "framework exception"; }
+};
+
+class CMemoryException : public CException {
+public:
+    const char* what() const noexcept override { return "out of memory"; }
+};
+
+class CNotSupportedException : public CException {
+public:
+    const char* what() const noexcept override { return "operation not supported"; }
+};
+
+// Raise the exceptions; never return.
+[[noreturn]] void AfxThrowMemoryException();
+[[noreturn]] void AfxThrowNotSupportedException();
