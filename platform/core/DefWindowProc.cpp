@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/core/BackendDriver.h"
+#include "platform/gdi/WinGdi.h"
 #include "platform/core/PaintServices.h"
 #include "platform/core/WinUser.h"
 #include "platform/core/WindowSystem.h"
@@ -76,16 +77,25 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_GETTEXTLENGTH:
         return static_cast<LRESULT>(w->text.size());
-    case WM_PAINT:
-        if (auto f = platform::Paint().defaultPaint)
-            f(hwnd);
+    case WM_PAINT: {
+        // Beginning and ending a paint validates, and erases when asked to.
+        PAINTSTRUCT ps;
+        if (BeginPaint(hwnd, &ps))
+            EndPaint(hwnd, &ps);
         else
             ValidateRect(hwnd, nullptr);
         return 0;
-    case WM_ERASEBKGND:
-        if (auto f = platform::Paint().eraseBackground)
-            return f(hwnd, reinterpret_cast<HDC>(wParam));
-        return 0;
+    }
+    case WM_ERASEBKGND: {
+        // The class background brush, when the class has one.
+        HBRUSH brush = w->cls ? w->cls->background : nullptr;
+        if (!brush || !wParam)
+            return 0;
+        RECT r;
+        GetClientRect(hwnd, &r);
+        FillRect(reinterpret_cast<HDC>(wParam), &r, brush);
+        return 1;
+    }
     case WM_NCPAINT:
         if (auto f = platform::Paint().paintNonClient)
             f(hwnd);

@@ -158,7 +158,11 @@ UINT GetProfileIntA(LPCSTR section, LPCSTR key, INT defaultValue) {
 }
 
 BOOL WriteProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value) {
-    return WritePrivateProfileStringA(section, key, value, "win.ini");
+    BOOL ok = WritePrivateProfileStringA(section, key, value, "win.ini");
+    // Every top-level window hears of a change of the Windows settings, with the section's name.
+    if (ok && section)
+        SendMessageA(HWND_BROADCAST, WM_WININICHANGE, 0, reinterpret_cast<LPARAM>(section));
+    return ok;
 }
 
 UINT GetWindowsDirectoryA(LPSTR buffer, UINT size) {

@@ -1,7 +1,7 @@
-// Drawing that the window system's default processing needs: painting a window's background
-// with its class brush, a window's own default paint, and the non-client frame (caption, borders,
-// menu bar). The window system itself draws nothing; the GDI and control layers install these
-// services when they are linked in. Until then, default painting only validates.
+// Drawing of the window system's default processing that belongs to the control library: the
+// non-client frame (caption, borders, menu bar), the plain static control, control colours and
+// menu keys. The control library installs these; until then the frame is not drawn. (Default
+// painting and background erasing use the GDI directly.)
 #pragma once
 
 #include "platform/core/WinTypes.h"
@@ -9,11 +9,6 @@
 namespace platform {
 
 struct PaintServices {
-    // WM_PAINT default: begin and end a paint (which validates and erases as needed).
-    void (*defaultPaint)(HWND hwnd) = nullptr;
-    // WM_ERASEBKGND default: fill the update area with the class background. Returns whether
-    // it erased.
-    LRESULT (*eraseBackground)(HWND hwnd, HDC dc) = nullptr;
     // WM_NCPAINT default: draw the frame, caption and menu bar.
     void (*paintNonClient)(HWND hwnd) = nullptr;
     // WM_CTLCOLOR... default: the brush and colours for a control.

@@ -20,7 +20,8 @@ DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, 
                                DWORD size, LPCSTR fileName);
 UINT GetPrivateProfileIntA(LPCSTR section, LPCSTR key, INT defaultValue, LPCSTR fileName);
 BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName);
-// The same on win.ini in the Windows directory.
+// The same on win.ini in the Windows directory. A successful write is announced to every
+// top-level window as WM_WININICHANGE with the section name.
 DWORD GetProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, DWORD size);
 UINT GetProfileIntA(LPCSTR section, LPCSTR key, INT defaultValue);
 BOOL WriteProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value);
