@@ -16,7 +16,8 @@ std::unique_ptr<platform::BackendDriver> CreateX11Backend() __attribute__((weak)
 namespace platform {
 
 namespace {
-std::unique_ptr<BackendDriver> g_backend;
+// Never destroyed, like the window system: static objects may use it while the process ends.
+BackendDriver* g_backend = nullptr;
 
 std::unique_ptr<BackendDriver> CreateBackend() {
     const char* forced = getenv("ORVANE_BACKEND");
@@ -31,14 +32,15 @@ std::unique_ptr<BackendDriver> CreateBackend() {
 
 BackendDriver& Backend() {
     if (!g_backend)
-        g_backend = CreateBackend();
+        g_backend = CreateBackend().release();
     return *g_backend;
 }
 
 void SetBackend(std::unique_ptr<BackendDriver> backend) {
     // Windows of the old desktop go first, while the old backend still serves them.
     WindowSystem::Reset();
-    g_backend = std::move(backend);
+    delete g_backend;
+    g_backend = backend.release();
     WindowSystem::Reset();
 }
 

@@ -10,19 +10,22 @@
 namespace platform {
 
 namespace {
-std::unique_ptr<WindowSystem> g_windowSystem;
+// Never destroyed: static objects of the program may still create and destroy windows while
+// the process ends, after every destructor of this file would have run.
+WindowSystem* g_windowSystem = nullptr;
 } // namespace
 
 WindowSystem& WindowSystem::Get() {
     if (!g_windowSystem) {
-        g_windowSystem = std::make_unique<WindowSystem>();
+        g_windowSystem = new WindowSystem;
         RegisterSystemClasses();
     }
     return *g_windowSystem;
 }
 
 void WindowSystem::Reset() {
-    g_windowSystem.reset();
+    delete g_windowSystem;
+    g_windowSystem = nullptr;
     Get();
 }
 
