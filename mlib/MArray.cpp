@@ -3,7 +3,7 @@
 #include <cstring>
 #include <new>
 
-#include "mlib/MExceptions.h"
+#include "platform/fw/AfxExceptions.h"
 
 namespace {
 

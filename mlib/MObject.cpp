@@ -1,6 +1,6 @@
 #include "mlib/MObject.h"
 
-#include "mlib/MExceptions.h"
+#include "platform/fw/AfxExceptions.h"
 
 // The root has no creation function: a bare MObject is never made by class.
 const MRuntimeClass MObject::s_runtimeClass{"MObject", sizeof(MObject), 0xFFFF, nullptr, nullptr};

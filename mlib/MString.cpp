@@ -5,7 +5,7 @@
 #include <cstring>
 #include <new>
 
-#include "mlib/MExceptions.h"
+#include "platform/fw/AfxExceptions.h"
 #include "platform/core/WinKernel.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "mlib/MExceptions.h"
+#include "platform/fw/AfxExceptions.h"
 #include "platform/core/WinKernel.h"
 #include "platform/core/WinUser.h"
 

@@ -7,15 +7,19 @@ namespace platform::gdi {
 namespace {
 
 // a * b / c rounded to nearest (halves away from zero), in 64 bits.
-int MulDivRound(int64_t a, int64_t b, int64_t c) {
+int64_t MulDivRound(int64_t a, int64_t b, int64_t c) {
     if (c == 0)
         return 0;
-    int64_t n = a * b;
-    int64_t q = (std::llabs(n) * 2 + std::llabs(c)) / (std::llabs(c) * 2);
-    return static_cast<int>(((n < 0) != (c < 0)) ? -q : q);
+    const int64_t n = a * b;
+    const int64_t q = (std::llabs(n) * 2 + std::llabs(c)) / (std::llabs(c) * 2);
+    return ((n < 0) != (c < 0)) ? -q : q;
 }
 
 } // namespace
+
+int Clamp(int64_t v) {
+    return static_cast<int>(std::clamp<int64_t>(v, -kCoordinateLimit, kCoordinateLimit));
+}
 
 bool RenderTarget::Visible(int x, int y) const {
     for (const RECT& r : clip)
@@ -159,27 +163,37 @@ void DeviceContext::Notify(const RenderTarget& target, const RECT& rect) {
 POINT DeviceContext::ToDevice(int x, int y) const {
     const DcState& s = state;
     if (s.mapMode == MM_TEXT)
-        return POINT{x - s.windowOrg.x + s.viewportOrg.x, y - s.windowOrg.y + s.viewportOrg.y};
-    return POINT{MulDivRound(int64_t{x} - s.windowOrg.x, s.viewportExt.cx, s.windowExt.cx) +
-                     s.viewportOrg.x,
-                 MulDivRound(int64_t{y} - s.windowOrg.y, s.viewportExt.cy, s.windowExt.cy) +
-                     s.viewportOrg.y};
+        return POINT{Clamp(int64_t{x} - s.windowOrg.x + s.viewportOrg.x),
+                     Clamp(int64_t{y} - s.windowOrg.y + s.viewportOrg.y)};
+    return POINT{
+        Clamp(int64_t{MulDivRound(int64_t{x} - s.windowOrg.x, s.viewportExt.cx, s.windowExt.cx)} +
+              s.viewportOrg.x),
+        Clamp(int64_t{MulDivRound(int64_t{y} - s.windowOrg.y, s.viewportExt.cy, s.windowExt.cy)} +
+              s.viewportOrg.y)};
 }
 
 POINT DeviceContext::ToLogical(int x, int y) const {
     const DcState& s = state;
     if (s.mapMode == MM_TEXT)
-        return POINT{x - s.viewportOrg.x + s.windowOrg.x, y - s.viewportOrg.y + s.windowOrg.y};
-    return POINT{MulDivRound(int64_t{x} - s.viewportOrg.x, s.windowExt.cx, s.viewportExt.cx) +
-                     s.windowOrg.x,
-                 MulDivRound(int64_t{y} - s.viewportOrg.y, s.windowExt.cy, s.viewportExt.cy) +
-                     s.windowOrg.y};
+        return POINT{Clamp(int64_t{x} - s.viewportOrg.x + s.windowOrg.x),
+                     Clamp(int64_t{y} - s.viewportOrg.y + s.windowOrg.y)};
+    return POINT{
+        Clamp(int64_t{MulDivRound(int64_t{x} - s.viewportOrg.x, s.windowExt.cx, s.viewportExt.cx)} +
+              s.windowOrg.x),
+        Clamp(int64_t{MulDivRound(int64_t{y} - s.viewportOrg.y, s.windowExt.cy, s.viewportExt.cy)} +
+              s.windowOrg.y)};
 }
 
 RECT DeviceContext::ToDeviceRect(const RECT& r) const {
     POINT a = ToDevice(r.left, r.top);
     POINT b = ToDevice(r.right, r.bottom);
     return RECT{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+}
+
+RECT DeviceContext::ToDeviceCorners(const RECT& r) const {
+    const POINT a = ToDevice(r.left, r.top);
+    const POINT b = ToDevice(r.right, r.bottom);
+    return RECT{a.x, a.y, b.x, b.y};
 }
 
 RECT DeviceContext::ToLogicalRect(const RECT& r) const {
@@ -191,25 +205,37 @@ RECT DeviceContext::ToLogicalRect(const RECT& r) const {
 int DeviceContext::ScaleXToDevice(int length) const {
     if (state.mapMode == MM_TEXT)
         return std::abs(length);
-    return std::abs(MulDivRound(length, state.viewportExt.cx, state.windowExt.cx));
+    return Clamp(std::llabs(MulDivRound(length, state.viewportExt.cx, state.windowExt.cx)));
 }
 
 void DeviceContext::SetMapMode(int mode) {
     // Fixed modes: 96 device pixels per inch, y growing upwards.
     int unitsPerInch = 0;
     switch (mode) {
-    case MM_TEXT: break;
-    case MM_LOMETRIC: unitsPerInch = 254; break;
-    case MM_HIMETRIC: unitsPerInch = 2540; break;
-    case MM_LOENGLISH: unitsPerInch = 100; break;
-    case MM_HIENGLISH: unitsPerInch = 1000; break;
-    case MM_TWIPS: unitsPerInch = 1440; break;
+    case MM_TEXT:
+        break;
+    case MM_LOMETRIC:
+        unitsPerInch = 254;
+        break;
+    case MM_HIMETRIC:
+        unitsPerInch = 2540;
+        break;
+    case MM_LOENGLISH:
+        unitsPerInch = 100;
+        break;
+    case MM_HIENGLISH:
+        unitsPerInch = 1000;
+        break;
+    case MM_TWIPS:
+        unitsPerInch = 1440;
+        break;
     case MM_ISOTROPIC:
     case MM_ANISOTROPIC:
         // The extents stay: switching from a fixed mode keeps its scale, as documented.
         state.mapMode = mode;
         return;
-    default: return;
+    default:
+        return;
     }
     state.mapMode = mode;
     if (mode == MM_TEXT) {

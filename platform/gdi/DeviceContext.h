@@ -34,8 +34,8 @@ struct DcState {
     POINT viewportOrg{0, 0};
     SIZE windowExt{1, 1};
     SIZE viewportExt{1, 1};
-    POINT position{0, 0}; // logical
-    POINT brushOrg{0, 0}; // device
+    POINT position{0, 0};       // logical
+    POINT brushOrg{0, 0};       // device
     std::optional<Region> clip; // device coordinates; none: only the visible area clips
 };
 
@@ -85,8 +85,11 @@ public:
     POINT ToDevice(int x, int y) const;
     POINT ToLogical(int x, int y) const;
     RECT ToDeviceRect(const RECT& r) const; // normalised
+    // Corners mapped as they are: a rectangle that is not well ordered in device units is
+    // empty for the filling calls.
+    RECT ToDeviceCorners(const RECT& r) const;
     RECT ToLogicalRect(const RECT& r) const; // normalised
-    int ScaleXToDevice(int length) const; // absolute value
+    int ScaleXToDevice(int length) const;    // absolute value
     void SetMapMode(int mode);
 
     // Selection bookkeeping: counts `handle` as held by one more (or one fewer) state.
@@ -100,5 +103,10 @@ public:
 };
 
 DeviceContext* FindDc(const void* handle);
+
+// Device coordinates are kept within +-2^28, far beyond any surface, so that sums and
+// products of coordinates never overflow.
+constexpr int64_t kCoordinateLimit = int64_t{1} << 28;
+int Clamp(int64_t value);
 
 } // namespace platform::gdi

@@ -42,7 +42,8 @@ struct Channel {
 class Palette {
 public:
     Palette(const uint8_t* block, const DibLayout& layout) {
-        const size_t n = std::min<size_t>(layout.tableEntries, size_t{1} << std::min(layout.bitCount, 8));
+        const size_t n =
+            std::min<size_t>(layout.tableEntries, size_t{1} << std::min(layout.bitCount, 8));
         if (layout.bitCount > 8)
             return;
         m_colors.resize(n);
@@ -51,7 +52,9 @@ public:
             m_colors[i] = (uint32_t{e[2]} << 16) | (uint32_t{e[1]} << 8) | e[0];
         }
     }
-    uint32_t operator[](size_t index) const { return index < m_colors.size() ? m_colors[index] : 0; }
+    uint32_t operator[](size_t index) const {
+        return index < m_colors.size() ? m_colors[index] : 0;
+    }
 
 private:
     std::vector<uint32_t> m_colors;
@@ -187,7 +190,8 @@ std::optional<DibLayout> DibDecoder::ParseHeader(const uint8_t* block, size_t si
         if (bpp != 16 && bpp != 32)
             return std::nullopt;
         break;
-    default: return std::nullopt;
+    default:
+        return std::nullopt;
     }
 
     uint64_t offset = headerSize;
@@ -307,7 +311,8 @@ std::optional<DecodedDib> DibDecoder::DecodePixels(const uint8_t* block, size_t 
             }
             break;
         }
-        default: return std::nullopt;
+        default:
+            return std::nullopt;
         }
     }
     return out;

@@ -19,15 +19,15 @@ namespace platform::gdi {
 
 struct DibLayout {
     int width = 0;
-    int height = 0;       // rows of the image (for icon images: half the header's height)
+    int height = 0; // rows of the image (for icon images: half the header's height)
     bool topDown = false;
     int bitCount = 0;
     uint32_t compression = 0;
     size_t headerSize = 0;
-    size_t tableOffset = 0;  // where the colour table starts in the block
-    size_t tableEntries = 0; // entries present in the block (as declared)
-    size_t entrySize = 4;    // 3 for the core header
-    size_t bitsOffset = 0;   // where the pixel data of a packed DIB starts
+    size_t tableOffset = 0;           // where the colour table starts in the block
+    size_t tableEntries = 0;          // entries present in the block (as declared)
+    size_t entrySize = 4;             // 3 for the core header
+    size_t bitsOffset = 0;            // where the pixel data of a packed DIB starts
     uint32_t masks[4] = {0, 0, 0, 0}; // red, green, blue, alpha (BI_BITFIELDS)
     uint32_t sizeImage = 0;
 };

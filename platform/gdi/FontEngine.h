@@ -21,11 +21,11 @@
 namespace platform::gdi {
 
 struct Glyph {
-    int left = 0;    // bitmap's left edge relative to the pen position
-    int top = 0;     // rows of the bitmap above the baseline
+    int left = 0; // bitmap's left edge relative to the pen position
+    int top = 0;  // rows of the bitmap above the baseline
     int width = 0;
     int height = 0;
-    int advance = 0; // whole pixels
+    int advance = 0;               // whole pixels
     std::vector<uint8_t> coverage; // width * height, 0..255
 };
 
@@ -42,11 +42,11 @@ struct FontMetrics {
     bool italic = false;
     bool fixedPitch = false;
     BYTE family = FF_DONTCARE;
-    int underlineOffset = 1;    // top of the underline, pixels below the baseline
+    int underlineOffset = 1; // top of the underline, pixels below the baseline
     int underlineThickness = 1;
-    int strikeOffset = 3;       // top of the strike-out line, pixels above the baseline
+    int strikeOffset = 3; // top of the strike-out line, pixels above the baseline
     int strikeThickness = 1;
-    std::string faceName;       // the family name of the font file used
+    std::string faceName; // the family name of the font file used
 };
 
 class FontInstance {

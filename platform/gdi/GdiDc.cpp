@@ -82,9 +82,13 @@ constexpr int kHuge = 1 << 28;
 
 } // namespace
 
-HDC GetDC(HWND hwnd) { return WindowDc(hwnd, true); }
+HDC GetDC(HWND hwnd) {
+    return WindowDc(hwnd, true);
+}
 
-HDC GetWindowDC(HWND hwnd) { return WindowDc(hwnd, false); }
+HDC GetWindowDC(HWND hwnd) {
+    return WindowDc(hwnd, false);
+}
 
 int ReleaseDC(HWND, HDC hdc) {
     DeviceContext* dc = FindDc(hdc);
@@ -180,30 +184,45 @@ int GetDeviceCaps(HDC hdc, int index) {
         return 0;
     const int cx = GetSystemMetrics(SM_CXSCREEN), cy = GetSystemMetrics(SM_CYSCREEN);
     switch (index) {
-    case DRIVERVERSION: return 0x400;
-    case TECHNOLOGY: return DT_RASDISPLAY;
-    case HORZSIZE: return cx * 254 / 960;
-    case VERTSIZE: return cy * 254 / 960;
-    case HORZRES: return cx;
-    case VERTRES: return cy;
-    case BITSPIXEL: return dc->IsMono() ? 1 : 32;
-    case PLANES: return 1;
+    case DRIVERVERSION:
+        return 0x400;
+    case TECHNOLOGY:
+        return DT_RASDISPLAY;
+    case HORZSIZE:
+        return cx * 254 / 960;
+    case VERTSIZE:
+        return cy * 254 / 960;
+    case HORZRES:
+        return cx;
+    case VERTRES:
+        return cy;
+    case BITSPIXEL:
+        return dc->IsMono() ? 1 : 32;
+    case PLANES:
+        return 1;
     case NUMBRUSHES:
     case NUMPENS:
-    case NUMCOLORS: return dc->IsMono() ? 2 : -1;
-    case NUMFONTS: return 0;
+    case NUMCOLORS:
+        return dc->IsMono() ? 2 : -1;
+    case NUMFONTS:
+        return 0;
     case RASTERCAPS:
-        return RC_BITBLT | RC_BITMAP64 | RC_DI_BITMAP | RC_DIBTODEV | RC_STRETCHBLT |
-               RC_STRETCHDIB;
+        return RC_BITBLT | RC_BITMAP64 | RC_DI_BITMAP | RC_DIBTODEV | RC_STRETCHBLT | RC_STRETCHDIB;
     case ASPECTX:
-    case ASPECTY: return 36;
-    case ASPECTXY: return 51;
+    case ASPECTY:
+        return 36;
+    case ASPECTXY:
+        return 51;
     case LOGPIXELSX:
-    case LOGPIXELSY: return 96;
+    case LOGPIXELSY:
+        return 96;
     case SIZEPALETTE:
-    case NUMRESERVED: return 0;
-    case COLORRES: return 24;
-    default: return 0;
+    case NUMRESERVED:
+        return 0;
+    case COLORRES:
+        return 24;
+    default:
+        return 0;
     }
 }
 

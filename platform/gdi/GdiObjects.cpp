@@ -101,14 +101,13 @@ HGDIOBJ MakeStockFont(int height, int weight, BYTE pitchAndFamily, const char* f
 
 HGDIOBJ MakeStockPalette() {
     // The 20 static colours of the system palette.
-    static const COLORREF kColors[20] = {
-        0x000000, 0x000080, 0x008000, 0x008080, 0x800000, 0x800080, 0x808000,
-        0xC0C0C0, 0xC0DCC0, 0xF0CAA6, 0xF0FBFF, 0xA4A0A0, 0x808080, 0x0000FF,
-        0x00FF00, 0x00FFFF, 0xFF0000, 0xFF00FF, 0xFFFF00, 0xFFFFFF};
+    static const COLORREF kColors[20] = {0x000000, 0x000080, 0x008000, 0x008080, 0x800000,
+                                         0x800080, 0x808000, 0xC0C0C0, 0xC0DCC0, 0xF0CAA6,
+                                         0xF0FBFF, 0xA4A0A0, 0x808080, 0x0000FF, 0x00FF00,
+                                         0x00FFFF, 0xFF0000, 0xFF00FF, 0xFFFF00, 0xFFFFFF};
     auto palette = std::make_unique<PaletteObject>();
     for (COLORREF c : kColors)
-        palette->entries.push_back(
-            PALETTEENTRY{GetRValue(c), GetGValue(c), GetBValue(c), 0});
+        palette->entries.push_back(PALETTEENTRY{GetRValue(c), GetGValue(c), GetBValue(c), 0});
     return AddStock(std::move(palette));
 }
 
@@ -122,24 +121,51 @@ HGDIOBJ StockObject(int index) {
         return s_objects[index];
     HGDIOBJ made = nullptr;
     switch (index) {
-    case WHITE_BRUSH: made = MakeStockBrush(BS_SOLID, 0xFFFFFF); break;
-    case LTGRAY_BRUSH: made = MakeStockBrush(BS_SOLID, 0xC0C0C0); break;
-    case GRAY_BRUSH: made = MakeStockBrush(BS_SOLID, 0x808080); break;
-    case DKGRAY_BRUSH: made = MakeStockBrush(BS_SOLID, 0x404040); break;
-    case BLACK_BRUSH: made = MakeStockBrush(BS_SOLID, 0x000000); break;
-    case NULL_BRUSH: made = MakeStockBrush(BS_NULL, 0); break;
-    case WHITE_PEN: made = MakeStockPen(PS_SOLID, 0xFFFFFF); break;
-    case BLACK_PEN: made = MakeStockPen(PS_SOLID, 0x000000); break;
-    case NULL_PEN: made = MakeStockPen(PS_NULL, 0); break;
+    case WHITE_BRUSH:
+        made = MakeStockBrush(BS_SOLID, 0xFFFFFF);
+        break;
+    case LTGRAY_BRUSH:
+        made = MakeStockBrush(BS_SOLID, 0xC0C0C0);
+        break;
+    case GRAY_BRUSH:
+        made = MakeStockBrush(BS_SOLID, 0x808080);
+        break;
+    case DKGRAY_BRUSH:
+        made = MakeStockBrush(BS_SOLID, 0x404040);
+        break;
+    case BLACK_BRUSH:
+        made = MakeStockBrush(BS_SOLID, 0x000000);
+        break;
+    case NULL_BRUSH:
+        made = MakeStockBrush(BS_NULL, 0);
+        break;
+    case WHITE_PEN:
+        made = MakeStockPen(PS_SOLID, 0xFFFFFF);
+        break;
+    case BLACK_PEN:
+        made = MakeStockPen(PS_SOLID, 0x000000);
+        break;
+    case NULL_PEN:
+        made = MakeStockPen(PS_NULL, 0);
+        break;
     case OEM_FIXED_FONT:
     case ANSI_FIXED_FONT:
-    case SYSTEM_FIXED_FONT: made = MakeStockFont(-13, FW_NORMAL, FIXED_PITCH | FF_MODERN, "Courier New"); break;
+    case SYSTEM_FIXED_FONT:
+        made = MakeStockFont(-13, FW_NORMAL, FIXED_PITCH | FF_MODERN, "Courier New");
+        break;
     case ANSI_VAR_FONT:
-    case DEFAULT_GUI_FONT: made = MakeStockFont(-11, FW_NORMAL, VARIABLE_PITCH | FF_SWISS, "MS Sans Serif"); break;
+    case DEFAULT_GUI_FONT:
+        made = MakeStockFont(-11, FW_NORMAL, VARIABLE_PITCH | FF_SWISS, "MS Sans Serif");
+        break;
     case SYSTEM_FONT:
-    case DEVICE_DEFAULT_FONT: made = MakeStockFont(16, FW_BOLD, VARIABLE_PITCH | FF_SWISS, "System"); break;
-    case DEFAULT_PALETTE: made = MakeStockPalette(); break;
-    default: break;
+    case DEVICE_DEFAULT_FONT:
+        made = MakeStockFont(16, FW_BOLD, VARIABLE_PITCH | FF_SWISS, "System");
+        break;
+    case DEFAULT_PALETTE:
+        made = MakeStockPalette();
+        break;
+    default:
+        break;
     }
     s_objects[index] = made;
     return made;
@@ -154,6 +180,8 @@ HBITMAP DefaultBitmap() {
     return static_cast<HBITMAP>(s_bitmap);
 }
 
-size_t LiveObjectCount() { return ObjectTable::Get().LiveCount(); }
+size_t LiveObjectCount() {
+    return ObjectTable::Get().LiveCount();
+}
 
 } // namespace platform::gdi

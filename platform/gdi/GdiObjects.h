@@ -34,8 +34,8 @@ struct GdiObject {
 struct BitmapObject : GdiObject {
     BitmapObject() : GdiObject(ObjectKind::Bitmap) {}
     OwnedSurface surface;
-    bool mono = false;     // pixels are only 0x000000 and 0xFFFFFF
-    HDC owner = nullptr;   // the DC it is selected into (a bitmap is in at most one DC)
+    bool mono = false;   // pixels are only 0x000000 and 0xFFFFFF
+    HDC owner = nullptr; // the DC it is selected into (a bitmap is in at most one DC)
 };
 
 struct BrushObject : GdiObject {

@@ -2,6 +2,7 @@
 // pens, palettes, regions, and the DC attributes.
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/GdiObjects.h"
@@ -41,7 +42,9 @@ RECT Normalised(int left, int top, int right, int bottom) {
 
 } // namespace
 
-HGDIOBJ GetStockObject(int index) { return platform::gdi::StockObject(index); }
+HGDIOBJ GetStockObject(int index) {
+    return platform::gdi::StockObject(index);
+}
 
 HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object) {
     DeviceContext* dc = FindDc(hdc);
@@ -58,16 +61,20 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object) {
             return nullptr;
         return Swap(s.bitmap, object, hdc);
     }
-    case ObjectKind::Brush: return Swap(s.brush, object, hdc);
-    case ObjectKind::Pen: return Swap(s.pen, object, hdc);
-    case ObjectKind::Font: return Swap(s.font, object, hdc);
+    case ObjectKind::Brush:
+        return Swap(s.brush, object, hdc);
+    case ObjectKind::Pen:
+        return Swap(s.pen, object, hdc);
+    case ObjectKind::Font:
+        return Swap(s.font, object, hdc);
     case ObjectKind::Region: {
         s.clip = static_cast<RegionObject*>(o)->region;
         RECT unused;
         const int type = GetClipBox(hdc, &unused);
         return reinterpret_cast<HGDIOBJ>(static_cast<intptr_t>(type));
     }
-    default: return nullptr;
+    default:
+        return nullptr;
     }
 }
 
@@ -76,12 +83,18 @@ HGDIOBJ GetCurrentObject(HDC hdc, UINT type) {
     if (!dc)
         return nullptr;
     switch (type) {
-    case OBJ_BITMAP: return dc->state.bitmap;
-    case OBJ_BRUSH: return dc->state.brush;
-    case OBJ_PEN: return dc->state.pen;
-    case OBJ_FONT: return dc->state.font;
-    case OBJ_PAL: return dc->state.palette;
-    default: return nullptr;
+    case OBJ_BITMAP:
+        return dc->state.bitmap;
+    case OBJ_BRUSH:
+        return dc->state.brush;
+    case OBJ_PEN:
+        return dc->state.pen;
+    case OBJ_FONT:
+        return dc->state.font;
+    case OBJ_PAL:
+        return dc->state.palette;
+    default:
+        return nullptr;
     }
 }
 
@@ -104,14 +117,21 @@ DWORD GetObjectType(HGDIOBJ object) {
     switch (o->kind) {
     case ObjectKind::Dc:
         return static_cast<DeviceContext*>(o)->type == DeviceContext::Type::Memory ? OBJ_MEMDC
-                                                                                    : OBJ_DC;
-    case ObjectKind::Bitmap: return OBJ_BITMAP;
-    case ObjectKind::Brush: return OBJ_BRUSH;
-    case ObjectKind::Pen: return OBJ_PEN;
-    case ObjectKind::Font: return OBJ_FONT;
-    case ObjectKind::Palette: return OBJ_PAL;
-    case ObjectKind::Region: return OBJ_REGION;
-    default: return 0;
+                                                                                   : OBJ_DC;
+    case ObjectKind::Bitmap:
+        return OBJ_BITMAP;
+    case ObjectKind::Brush:
+        return OBJ_BRUSH;
+    case ObjectKind::Pen:
+        return OBJ_PEN;
+    case ObjectKind::Font:
+        return OBJ_FONT;
+    case ObjectKind::Palette:
+        return OBJ_PAL;
+    case ObjectKind::Region:
+        return OBJ_REGION;
+    default:
+        return 0;
     }
 }
 
@@ -158,7 +178,8 @@ int GetObjectA(HGDIOBJ object, int size, LPVOID buffer) {
         const WORD count = static_cast<WORD>(static_cast<PaletteObject*>(o)->entries.size());
         return copy(&count, sizeof count, false);
     }
-    default: return 0;
+    default:
+        return 0;
     }
 }
 
@@ -266,8 +287,10 @@ HBRUSH CreateBrushIndirect(const LOGBRUSH* lb) {
         brush->style = BS_NULL;
         return static_cast<HBRUSH>(ObjectTable::Get().Add(std::move(brush)));
     }
-    case BS_PATTERN: return CreatePatternBrush(reinterpret_cast<HBITMAP>(lb->lbHatch));
-    default: return nullptr;
+    case BS_PATTERN:
+        return CreatePatternBrush(reinterpret_cast<HBITMAP>(lb->lbHatch));
+    default:
+        return nullptr;
     }
 }
 
@@ -302,7 +325,9 @@ HPALETTE SelectPalette(HDC hdc, HPALETTE palette, BOOL) {
     return Swap(dc->state.palette, palette, hdc);
 }
 
-UINT RealizePalette(HDC hdc) { return FindDc(hdc) ? 0 : GDI_ERROR; }
+UINT RealizePalette(HDC hdc) {
+    return FindDc(hdc) ? 0 : GDI_ERROR;
+}
 
 UINT GetPaletteEntries(HPALETTE handle, UINT start, UINT count, PALETTEENTRY* entries) {
     PaletteObject* p = platform::gdi::FindPalette(handle);
@@ -368,9 +393,15 @@ int CombineRgn(HRGN dest, HRGN a, HRGN b, int mode) {
         return ERROR;
     Region result = ra->region;
     switch (mode) {
-    case RGN_AND: result.Intersect(rb->region); break;
-    case RGN_OR: result.Add(rb->region); break;
-    case RGN_DIFF: result.Subtract(rb->region); break;
+    case RGN_AND:
+        result.Intersect(rb->region);
+        break;
+    case RGN_OR:
+        result.Add(rb->region);
+        break;
+    case RGN_DIFF:
+        result.Subtract(rb->region);
+        break;
     case RGN_XOR: {
         Region both = ra->region;
         both.Intersect(rb->region);
@@ -378,8 +409,10 @@ int CombineRgn(HRGN dest, HRGN a, HRGN b, int mode) {
         result.Subtract(both);
         break;
     }
-    case RGN_COPY: break;
-    default: return ERROR;
+    case RGN_COPY:
+        break;
+    default:
+        return ERROR;
     }
     d->region = std::move(result);
     return RegionType(d->region);

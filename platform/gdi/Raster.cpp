@@ -33,13 +33,16 @@ inline int FloorMod(int a, int m) {
 }
 
 // Destination index -> source offset for a nearest-neighbour scale of `src` over `dst` pixels.
-std::vector<int> ScaleTable(int dst, int src, bool mirror) {
-    std::vector<int> table(static_cast<size_t>(dst));
-    const int64_t twiceDst = int64_t{2} * dst;
-    for (int i = 0; i < dst; ++i) {
-        const int k = mirror ? dst - 1 - i : i;
-        table[static_cast<size_t>(i)] = static_cast<int>(((2 * int64_t{k} + 1) * src) / twiceDst);
-    }
+inline int ScaleIndex(int i, int dst, int src, bool mirror) {
+    const int64_t k = mirror ? dst - 1 - i : i;
+    return static_cast<int>(((2 * k + 1) * src) / (int64_t{2} * dst));
+}
+
+// ScaleIndex for the destination indexes [first, last).
+std::vector<int> ScaleTable(int dst, int src, bool mirror, int first, int last) {
+    std::vector<int> table(static_cast<size_t>(last - first));
+    for (int i = first; i < last; ++i)
+        table[static_cast<size_t>(i - first)] = ScaleIndex(i, dst, src, mirror);
     return table;
 }
 
@@ -61,23 +64,40 @@ uint32_t Pattern::Sample(int x, int y) const {
 
 uint32_t Rop3(uint8_t code, uint32_t p, uint32_t s, uint32_t d) {
     switch (code) {
-    case 0x00: return 0;
-    case 0xFF: return kRgb;
-    case 0xCC: return s;
-    case 0xF0: return p;
-    case 0xAA: return d;
-    case 0x55: return ~d & kRgb;
-    case 0x33: return ~s & kRgb;
-    case 0x66: return s ^ d;
-    case 0x88: return s & d;
-    case 0xEE: return s | d;
-    case 0x5A: return p ^ d;
-    case 0xC0: return p & s;
-    case 0xBB: return (~s | d) & kRgb;
-    case 0x44: return s & ~d;
-    case 0x11: return ~(s | d) & kRgb;
-    case 0xFB: return (p | ~s | d) & kRgb;
-    default: break;
+    case 0x00:
+        return 0;
+    case 0xFF:
+        return kRgb;
+    case 0xCC:
+        return s;
+    case 0xF0:
+        return p;
+    case 0xAA:
+        return d;
+    case 0x55:
+        return ~d & kRgb;
+    case 0x33:
+        return ~s & kRgb;
+    case 0x66:
+        return s ^ d;
+    case 0x88:
+        return s & d;
+    case 0xEE:
+        return s | d;
+    case 0x5A:
+        return p ^ d;
+    case 0xC0:
+        return p & s;
+    case 0xBB:
+        return (~s | d) & kRgb;
+    case 0x44:
+        return s & ~d;
+    case 0x11:
+        return ~(s | d) & kRgb;
+    case 0xFB:
+        return (p | ~s | d) & kRgb;
+    default:
+        break;
     }
     uint32_t result = 0;
     for (int k = 0; k < 8; ++k) {
@@ -93,11 +113,16 @@ uint32_t Rop3(uint8_t code, uint32_t p, uint32_t s, uint32_t d) {
 
 uint32_t Rop2(int code, uint32_t p, uint32_t d) {
     switch (code) {
-    case R2_COPYPEN: return p;
-    case R2_XORPEN: return p ^ d;
-    case R2_NOT: return ~d & kRgb;
-    case R2_NOP: return d;
-    default: break;
+    case R2_COPYPEN:
+        return p;
+    case R2_XORPEN:
+        return p ^ d;
+    case R2_NOT:
+        return ~d & kRgb;
+    case R2_NOP:
+        return d;
+    default:
+        break;
     }
     if (code < R2_BLACK || code > R2_WHITE)
         return p;
@@ -186,7 +211,13 @@ void StretchBlit(RenderTarget& target, const RECT& dst, bool mirrorX, bool mirro
         return;
     Surface& out = *target.surface;
 
-    // Reading and writing the same pixels: read from a copy of the source rectangle.
+    // Only the destination pixels that can be drawn matter.
+    const RECT visible = IntersectRects(dst, target.bounds);
+    if (RectIsEmpty(visible))
+        return;
+
+    // Reading and writing the same pixels: read from a copy of the part of the source
+    // rectangle that lies on the surface; the rest stays outside the copy, so it is not drawn.
     const Surface* in = src.surface;
     RECT from = srcRect;
     OwnedSurface copy;
@@ -194,23 +225,25 @@ void StretchBlit(RenderTarget& target, const RECT& dst, bool mirrorX, bool mirro
         const RECT avail = IntersectRects(srcRect, RECT{0, 0, in->width, in->height});
         if (RectIsEmpty(avail))
             return;
-        copy.Resize(sw, sh, 0);
+        copy.Resize(avail.right - avail.left, avail.bottom - avail.top, 0);
         for (int y = avail.top; y < avail.bottom; ++y)
-            std::memcpy(copy.Get().Row(y - srcRect.top) + (avail.left - srcRect.left),
-                        in->Row(y) + avail.left,
+            std::memcpy(copy.Get().Row(y - avail.top), in->Row(y) + avail.left,
                         sizeof(uint32_t) * static_cast<size_t>(avail.right - avail.left));
         in = &copy.Get();
-        from = RECT{0, 0, sw, sh};
-        // Parts of the source rectangle outside the surface read as black in this rare case
-        // (an overlapping copy reaching past the surface's edge).
+        from = RECT{srcRect.left - avail.left, srcRect.top - avail.top, srcRect.right - avail.left,
+                    srcRect.bottom - avail.top};
     }
 
     const bool identityX = (w == sw) && !mirrorX;
     const bool identityY = (h == sh) && !mirrorY;
     const bool plainCopy = code == 0xCC && conversion.kind == BlitConversion::None;
-    std::vector<int> cols = identityX ? std::vector<int>() : ScaleTable(w, sw, mirrorX);
-    std::vector<int> rows = identityY ? std::vector<int>() : ScaleTable(h, sh, mirrorY);
-    std::vector<uint32_t> line;
+    // Column offsets of the visible columns: cols[x - visible.left].
+    std::vector<int> cols =
+        identityX ? std::vector<int>()
+                  : ScaleTable(w, sw, mirrorX, visible.left - dst.left, visible.right - dst.left);
+    auto col = [&](int x) { return cols[static_cast<size_t>(x - visible.left)]; };
+    // Every source column lies on the source surface.
+    const bool wholeRows = from.left >= 0 && from.right <= in->width;
 
     for (const RECT& c : target.clip) {
         const RECT r = IntersectRects(dst, c);
@@ -220,7 +253,7 @@ void StretchBlit(RenderTarget& target, const RECT& dst, bool mirrorX, bool mirro
         int previousY = -1;
         for (int y = r.top; y < r.bottom; ++y) {
             const int j = y - dst.top;
-            const int sy = from.top + (identityY ? j : rows[static_cast<size_t>(j)]);
+            const int sy = from.top + (identityY ? j : ScaleIndex(j, h, sh, mirrorY));
             if (sy < 0 || sy >= in->height)
                 continue;
             const uint32_t* srcRow = in->Row(sy);
@@ -236,8 +269,9 @@ void StretchBlit(RenderTarget& target, const RECT& dst, bool mirrorX, bool mirro
                                  sizeof(uint32_t) * static_cast<size_t>(x1 - x0));
                 continue;
             }
-            if (plainCopy && sy == previousSrcY && previousY == y - 1) {
-                // The same source row as the row above: copy that finished row.
+            if (plainCopy && wholeRows && sy == previousSrcY && previousY == y - 1) {
+                // The same source row as the row above: copy that finished row (only when every
+                // column of it was drawn).
                 std::memcpy(dstRow + r.left, out.Row(y - 1) + r.left,
                             sizeof(uint32_t) * static_cast<size_t>(r.right - r.left));
                 previousY = y;
@@ -252,14 +286,13 @@ void StretchBlit(RenderTarget& target, const RECT& dst, bool mirrorX, bool mirro
                     for (int k = 0; k < n; ++k)
                         d[k] = s[-k];
                 } else {
-                    const int* table = cols.data() - dst.left;
                     if (from.left >= 0 && from.right <= in->width) {
                         const uint32_t* s = srcRow + from.left;
                         for (int x = r.left; x < r.right; ++x)
-                            dstRow[x] = s[table[x]];
+                            dstRow[x] = s[col(x)];
                     } else {
                         for (int x = r.left; x < r.right; ++x) {
-                            const int sx = from.left + table[x];
+                            const int sx = from.left + col(x);
                             if (sx >= 0 && sx < in->width)
                                 dstRow[x] = srcRow[sx];
                         }
@@ -272,14 +305,19 @@ void StretchBlit(RenderTarget& target, const RECT& dst, bool mirrorX, bool mirro
             // General case: fetch, convert, combine.
             for (int x = r.left; x < r.right; ++x) {
                 const int i = x - dst.left;
-                const int sx = from.left + (identityX ? i : cols[static_cast<size_t>(i)]);
+                const int sx = from.left + (identityX ? i : col(x));
                 if (sx < 0 || sx >= in->width)
                     continue;
                 uint32_t s = srcRow[sx];
                 switch (conversion.kind) {
-                case BlitConversion::MonoToColor: s = s ? conversion.bg : conversion.fg; break;
-                case BlitConversion::ColorToMono: s = (s & kRgb) == conversion.srcBk ? kRgb : 0; break;
-                default: break;
+                case BlitConversion::MonoToColor:
+                    s = s ? conversion.bg : conversion.fg;
+                    break;
+                case BlitConversion::ColorToMono:
+                    s = (s & kRgb) == conversion.srcBk ? kRgb : 0;
+                    break;
+                default:
+                    break;
                 }
                 const uint32_t p = pattern ? pattern->Sample(x, y) : 0;
                 dstRow[x] = Rop3(code, p, s & kRgb, dstRow[x]);
@@ -345,8 +383,8 @@ void WideLine(RenderTarget& target, int x0, int y0, int x1, int y1, int width, u
     const double radius = width / 2.0 + 1e-9;
     const double vx = bx - ax, vy = by - ay, len2 = vx * vx + vy * vy;
     const int reach = width / 2 + 1;
-    const RECT box{std::min(x0, x1) - reach, std::min(y0, y1) - reach,
-                   std::max(x0, x1) + reach + 1, std::max(y0, y1) + reach + 1};
+    const RECT box{std::min(x0, x1) - reach, std::min(y0, y1) - reach, std::max(x0, x1) + reach + 1,
+                   std::max(y0, y1) + reach + 1};
     CoverBox(target, box, pixel, rop2, [&](int x, int y) {
         const double px = x + 0.5 - ax, py = y + 0.5 - ay;
         double t = len2 > 0 ? (px * vx + py * vy) / len2 : 0.0;
@@ -356,8 +394,8 @@ void WideLine(RenderTarget& target, int x0, int y0, int x1, int y1, int width, u
     });
 }
 
-void EllipseShape(RenderTarget& target, const RECT& rect, bool fill, const Pattern& brush,
-                  int rop2, bool stroke, uint32_t penPixel, int penWidth) {
+void EllipseShape(RenderTarget& target, const RECT& rect, bool fill, const Pattern& brush, int rop2,
+                  bool stroke, uint32_t penPixel, int penWidth) {
     const double cx = (rect.left + rect.right) / 2.0, cy = (rect.top + rect.bottom) / 2.0;
     const double rx = (rect.right - rect.left) / 2.0, ry = (rect.bottom - rect.top) / 2.0;
     if (rx <= 0 || ry <= 0)

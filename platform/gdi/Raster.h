@@ -22,15 +22,19 @@ inline uint32_t MonoOf(uint32_t pixel) {
 // destination bits; and the binary operations of SetROP2 (R2_*) on pen and destination.
 uint32_t Rop3(uint8_t code, uint32_t p, uint32_t s, uint32_t d);
 uint32_t Rop2(int code, uint32_t p, uint32_t d);
-inline bool Rop3UsesSource(uint8_t code) { return ((code >> 2) & 0x33) != (code & 0x33); }
-inline bool Rop3UsesPattern(uint8_t code) { return ((code >> 4) & 0x0F) != (code & 0x0F); }
+inline bool Rop3UsesSource(uint8_t code) {
+    return ((code >> 2) & 0x33) != (code & 0x33);
+}
+inline bool Rop3UsesPattern(uint8_t code) {
+    return ((code >> 4) & 0x0F) != (code & 0x0F);
+}
 
 // A brush as a pixel source: one colour, or a tile repeated from `origin`.
 struct Pattern {
     uint32_t pixel = 0;
     const Surface* tile = nullptr;
     bool tileMono = false;
-    uint32_t monoFg = 0;     // what black tile pixels become (text colour)
+    uint32_t monoFg = 0;        // what black tile pixels become (text colour)
     uint32_t monoBg = 0xFFFFFF; // what white tile pixels become (background colour)
     POINT origin{0, 0};
 
@@ -73,8 +77,8 @@ void WideLine(RenderTarget& target, int x0, int y0, int x1, int y1, int width, u
               int rop2);
 // The ellipse inscribed in `rect`: the inside filled (if `fill`), a ring of `penWidth` pixels
 // drawn with the pen (if `stroke`).
-void EllipseShape(RenderTarget& target, const RECT& rect, bool fill, const Pattern& brush,
-                  int rop2, bool stroke, uint32_t penPixel, int penWidth);
+void EllipseShape(RenderTarget& target, const RECT& rect, bool fill, const Pattern& brush, int rop2,
+                  bool stroke, uint32_t penPixel, int penWidth);
 
 // Blends `pixel` over the target with per-pixel coverage (0..255).
 void BlendCoverage(RenderTarget& target, int x, int y, const uint8_t* coverage, int width,

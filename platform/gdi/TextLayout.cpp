@@ -18,8 +18,8 @@ int Step(int x, char32_t c, const std::function<int(char32_t)>& advance, int tab
 }
 
 // Splits one paragraph (no line breaks inside) into lines that fit `width`.
-void Wrap(const std::vector<TextChar>& para, int width,
-          const std::function<int(char32_t)>& advance, int tabWidth, std::vector<TextLine>& out) {
+void Wrap(const std::vector<TextChar>& para, int width, const std::function<int(char32_t)>& advance,
+          int tabWidth, std::vector<TextLine>& out) {
     size_t i = 0;
     const size_t n = para.size();
     bool first = true;

@@ -491,7 +491,7 @@ BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint);
 HDC CreateCompatibleDC(HDC hdc);
 BOOL DeleteDC(HDC hdc);
 HWND WindowFromDC(HDC hdc);
-int SaveDC(HDC hdc);               // the new saved level, 0 on failure
+int SaveDC(HDC hdc);                // the new saved level, 0 on failure
 BOOL RestoreDC(HDC hdc, int saved); // a level, or negative for relative to the latest
 int GetDeviceCaps(HDC hdc, int index);
 
@@ -616,10 +616,9 @@ BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX
 // or default family to the system sans-serif font; "Arial" and "Helvetica" to Liberation Sans;
 // "Times New Roman" and an empty name with the Roman family to Liberation Serif; "Courier New",
 // "Courier" and fixed-pitch requests to Liberation Mono. Other names go through fontconfig.
-HFONT CreateFontA(int height, int width, int escapement, int orientation, int weight,
-                  DWORD italic, DWORD underline, DWORD strikeOut, DWORD charSet,
-                  DWORD outPrecision, DWORD clipPrecision, DWORD quality, DWORD pitchAndFamily,
-                  LPCSTR faceName);
+HFONT CreateFontA(int height, int width, int escapement, int orientation, int weight, DWORD italic,
+                  DWORD underline, DWORD strikeOut, DWORD charSet, DWORD outPrecision,
+                  DWORD clipPrecision, DWORD quality, DWORD pitchAndFamily, LPCSTR faceName);
 HFONT CreateFontIndirectA(const LOGFONTA* font);
 BOOL TextOutA(HDC hdc, int x, int y, LPCSTR text, int length);
 BOOL ExtTextOutA(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCSTR text, UINT length,

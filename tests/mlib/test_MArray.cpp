@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "mlib/MExceptions.h"
+#include "platform/fw/AfxExceptions.h"
 #include "mlib/MObjectRef.h"
 #include "mlib/MString.h"
 

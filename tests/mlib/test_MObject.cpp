@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "mlib/MExceptions.h"
+#include "platform/fw/AfxExceptions.h"
 #include "mlib/MObjectRef.h"
 
 namespace {

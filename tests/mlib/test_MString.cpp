@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "mlib/MExceptions.h"
+#include "platform/fw/AfxExceptions.h"
 #include "platform/core/ResourceTable.h"
 #include "platform/core/WinConst.h"
 

@@ -1,8 +1,8 @@
-// The framework's two exceptions that the in-house library raises: out of memory (a length or
-// count beyond its limit, or an allocation that failed) and not supported (an operation the
-// object's class does not provide, a negative array index or count).
+// The framework's two exceptions: out of memory (a length or count beyond its limit, or an
+// allocation that failed) and not supported (an operation the object's class does not provide, a
+// negative array index or count). The in-house library raises them too.
 //
-// Nothing else in the library throws. Both derive from CException, itself a std::exception,
+// Nothing else in the in-house library throws. Both derive from CException, itself a std::exception,
 // so a caller may catch either the precise class or any of the bases.
 #pragma once
 

@@ -1,4 +1,4 @@
-#include "mlib/MExceptions.h"
+#include "platform/fw/AfxExceptions.h"
 
 void AfxThrowMemoryException() {
     throw CMemoryException();

@@ -1,0 +1,24 @@
+// Icons: reading the icon resource format (see LoadIconA in WinGdi.h) and the system icons.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "platform/gdi/GdiObjects.h"
+
+namespace platform::gdi {
+
+class IconImage {
+public:
+    // Side of the icons DrawIcon draws (SM_CXICON).
+    static constexpr int kSize = 32;
+
+    // An icon from the bytes of an .ICO file, or of one icon image (a packed DIB with the
+    // AND mask); null when nothing usable is found. Never reads outside the block.
+    static std::unique_ptr<IconObject> FromResource(const uint8_t* data, size_t size);
+    // One of the system icons (IDI_xxx id), or null.
+    static std::unique_ptr<IconObject> System(int id);
+};
+
+} // namespace platform::gdi
