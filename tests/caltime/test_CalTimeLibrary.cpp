@@ -206,7 +206,8 @@ TEST_F(CalTimeLibraryTest, IntlChangeAnnouncementsReReadTheSettings) {
     CalTime evening(0, 7, 21, 5, 3, 1996, 8, 0);
     EXPECT_EQ(Format(evening, "%T %p"), "9:07 PM");
 
-    WriteProfileStringA("Intl", "iTime", "1");
+    // Written behind the library's back (as another program would), so nothing announces it.
+    WritePrivateProfileStringA("Intl", "iTime", "1", "win.ini");
     // Another section's change is not ours; the cache still holds the 12-hour clock.
     EXPECT_EQ(SendMessageA(window, WM_WININICHANGE, 0, reinterpret_cast<LPARAM>("Colors")), 0);
     EXPECT_EQ(Format(evening, "%T %p"), "9:07 PM");
@@ -223,11 +224,14 @@ TEST_F(CalTimeLibraryTest, IntlChangeAnnouncementsReReadTheSettings) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.section != nullptr ? c.section : "(none)");
-        WriteProfileStringA("Intl", "iTime", c.iTime);
+        WritePrivateProfileStringA("Intl", "iTime", c.iTime, "win.ini");
         EXPECT_EQ(SendMessageA(window, WM_WININICHANGE, 0, reinterpret_cast<LPARAM>(c.section)), 0);
         EXPECT_EQ(Format(evening, "%T %p"), c.text);
     }
     EXPECT_TRUE(CalTimeLibrary::Instance().Formats().amText[0] == 'A');
+    // A change made through the platform's own writer is announced to every window by itself.
+    WriteProfileStringA("Intl", "iTime", "1");
+    EXPECT_EQ(Format(evening, "%T %p"), "21:07 ");
 }
 
 TEST_F(CalTimeLibraryTest, TheHiddenWindowCannotBeClosed) {
