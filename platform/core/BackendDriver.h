@@ -62,6 +62,8 @@ public:
     virtual void TopLevelDestroyed(HWND) {}
     // Shown, hidden, moved, resized, retitled, minimised, restored or restacked.
     virtual void TopLevelChanged(HWND) {}
+    // True while other windows hide a top-level window completely: nothing of it can be seen.
+    virtual bool TopLevelObscured(HWND) { return false; }
     virtual void Flush(HWND /*topLevel*/, const RECT& /*surfaceRect*/) {}
 
     // ---- Pointer ----

@@ -38,6 +38,8 @@ bool GetWindowDrawTarget(HWND hwnd, bool client, DrawTarget* target) {
     target->visible = ws.VisibleScreenRegion(*w, client);
     target->visible.Offset(dx, dy);
     target->visible.Intersect(RECT{0, 0, surface->width, surface->height});
+    if (b.TopLevelObscured(top))
+        target->visible = Region();
     target->topLevel = top;
     return true;
 }

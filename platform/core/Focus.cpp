@@ -5,6 +5,7 @@
 // losing activation, then to the one gaining it (whose default handling gives itself the focus).
 // Windows of other programs take part only as the foreground window.
 #include "platform/core/BackendDriver.h"
+#include "platform/core/ForeignWindows.h"
 #include "platform/core/WinUser.h"
 #include "platform/core/WindowSystem.h"
 
@@ -109,6 +110,8 @@ BOOL SetForegroundWindow(HWND hwnd) {
 
 HWND GetForegroundWindow() {
     WindowSystem& ws = WS();
+    if (HWND other = platform::ForeignForegroundWindow())
+        return other;
     if (ws.foreground && !ws.Find(ws.foreground))
         ws.foreground = nullptr;
     return ws.foreground;

@@ -20,13 +20,7 @@ namespace {
 WindowSystem& WS() { return WindowSystem::Get(); }
 
 void QueueInput(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    MSG m{};
-    m.hwnd = hwnd;
-    m.message = msg;
-    m.wParam = wp;
-    m.lParam = lp;
-    m.time = GetTickCount();
-    m.pt = WS().pointer;
+    MSG m = WS().MakeMessage(hwnd, msg, wp, lp);
     // Pointer moves to the same window coalesce, as the platform does.
     if (msg == WM_MOUSEMOVE || msg == WM_NCMOUSEMOVE) {
         auto& q = WS().input;

@@ -37,14 +37,7 @@ bool WindowMatches(HWND target, HWND filter) {
 }
 
 MSG MakeMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    MSG m{};
-    m.hwnd = hwnd;
-    m.message = msg;
-    m.wParam = wp;
-    m.lParam = lp;
-    m.time = GetTickCount();
-    m.pt = WS().pointer;
-    return m;
+    return WS().MakeMessage(hwnd, msg, wp, lp);
 }
 
 bool TakeQueued(std::deque<MSG>& q, LPMSG out, HWND hwnd, UINT min, UINT max, bool remove) {

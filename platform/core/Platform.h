@@ -2,6 +2,8 @@
 // time, and process facts.
 #pragma once
 
+#include <string>
+
 #include "platform/core/WinTypes.h"
 
 namespace platform {
@@ -40,6 +42,10 @@ ATOM RegisterSystemClass(const WNDCLASSA& wc);
 void AddSystemClassRegistrar(void (*registrar)());
 // Registers the system classes of a fresh desktop (the window system calls it).
 void RegisterSystemClasses();
+
+// Finds the executable for a program name: the program directory first, then PATH; "X.EXE"
+// also finds "x". Empty when there is none.
+std::string FindProgram(const std::string& file);
 
 // How long a SendMessageA to another program's window may take before it gives up.
 constexpr DWORD kCrossProcessSendTimeoutMs = 2000;

@@ -42,6 +42,17 @@ ScopedProcess::~ScopedProcess() { WindowSystem::Get().processOverride = m_previo
 
 WindowRecord* WindowSystem::Find(HWND hwnd) const { return windows.Get(Key(hwnd)); }
 
+MSG WindowSystem::MakeMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) const {
+    MSG m{};
+    m.hwnd = hwnd;
+    m.message = msg;
+    m.wParam = wParam;
+    m.lParam = lParam;
+    m.time = GetTickCount();
+    m.pt = pointer;
+    return m;
+}
+
 RECT WindowSystem::NonClientInsets(const WindowRecord& w) const {
     RECT in{0, 0, 0, 0};
     auto add = [&](int n) {

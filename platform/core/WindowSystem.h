@@ -105,6 +105,9 @@ public:
     void ExposeScreenArea(const Region& area, HWND except = nullptr);
     HWND NextWindowToPaint() const;
 
+    // A message stamped with the current tick and pointer position, as queued messages are.
+    MSG MakeMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) const;
+
     // ---- Z-order ----
     std::vector<HWND>& Siblings(const WindowRecord& w);
     void Restack(WindowRecord& w, HWND insertAfter);

@@ -5,6 +5,7 @@
 #include <strings.h>
 
 #include "platform/core/BackendDriver.h"
+#include "platform/core/ForeignWindows.h"
 #include "platform/core/Platform.h"
 #include "platform/core/WinUser.h"
 #include "platform/core/WindowSystem.h"
@@ -653,7 +654,7 @@ HWND FindWindowA(LPCSTR className, LPCSTR windowName) {
             continue;
         return t;
     }
-    return nullptr;
+    return platform::FindForeignWindow(className ? cls.c_str() : nullptr, windowName);
 }
 
 BOOL EnumWindows(WNDENUMPROC proc, LPARAM lParam) {

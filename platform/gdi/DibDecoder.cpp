@@ -7,16 +7,6 @@
 namespace platform::gdi {
 namespace {
 
-uint32_t Read32(const uint8_t* p) {
-    uint32_t v;
-    std::memcpy(&v, p, 4);
-    return v;
-}
-uint16_t Read16(const uint8_t* p) {
-    uint16_t v;
-    std::memcpy(&v, p, 2);
-    return v;
-}
 
 // One colour channel from a bit-field mask, scaled to 0..255.
 struct Channel {

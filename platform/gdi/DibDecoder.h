@@ -12,10 +12,23 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <vector>
 
 namespace platform::gdi {
+
+// Little-endian fields of bitmap and icon files, read without alignment assumptions.
+inline uint32_t Read32(const uint8_t* p) {
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+inline uint16_t Read16(const uint8_t* p) {
+    uint16_t v;
+    std::memcpy(&v, p, 2);
+    return v;
+}
 
 struct DibLayout {
     int width = 0;
