@@ -72,9 +72,10 @@ TEST(KernelTest, FindFirstFileMatchesWildcardsCaseBlind) {
     while (FindNextFileA(h, &data));
     FindClose(h);
     EXPECT_EQ(found, (std::set<std::string>{"PICTURE.BMP", "other.bmp"}));
-    EXPECT_EQ(FindFirstFileA((std::string(dir) + "/?icture.bmp").c_str(), &data) ==
-                  INVALID_HANDLE_VALUE,
-              false);
+    h = FindFirstFileA((std::string(dir) + "/?icture.bmp").c_str(), &data);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    EXPECT_STREQ(data.cFileName, "PICTURE.BMP");
+    FindClose(h);
     EXPECT_EQ(FindFirstFileA((std::string(dir) + "/*.gif").c_str(), &data),
               INVALID_HANDLE_VALUE);
 }
