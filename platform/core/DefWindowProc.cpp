@@ -40,8 +40,11 @@ LRESULT HitTest(HWND hwnd, LPARAM lParam) {
         return HTCLIENT;
     if (auto f = platform::Paint().hitTestNonClient)
         return f(hwnd, p);
+    // Without the control library: the caption band below the frame, else the border.
     RECT in = ws.NonClientInsets(*w);
-    if ((w->style & WS_CAPTION) == WS_CAPTION && p.y < cr.top && p.y >= wr.top + (in.left))
+    int frame = in.left;
+    if ((w->style & WS_CAPTION) == WS_CAPTION && p.y >= wr.top + frame &&
+        p.y < wr.top + frame + GetSystemMetrics(SM_CYCAPTION))
         return HTCAPTION;
     return HTBORDER;
 }

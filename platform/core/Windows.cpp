@@ -805,8 +805,8 @@ BOOL ShowWindow(HWND hwnd, int cmdShow) {
             MakeVisible(*w);
         if ((w = ws.Find(hwnd)))
             SetIconic(*w, true);
-        if (cmdShow != SW_SHOWMINIMIZED || true)
-            ActivateNextAfter(hwnd);
+        // A minimised window gives up the activation.
+        ActivateNextAfter(hwnd);
         return wasVisible;
     case SW_SHOWMAXIMIZED: {
         if (!(w->style & WS_MAXIMIZE)) {
