@@ -102,7 +102,9 @@ HWND ForeignForegroundWindow() {
     return nullptr;
 }
 
-bool HasForeignProxy(uint64_t nativeId) { return Lookup(nativeId) != nullptr; }
+bool HasForeignProxy(uint64_t nativeId) {
+    return Lookup(nativeId) != nullptr;
+}
 
 void ForeignWindowChanged(const ForeignWindowInfo& info) {
     if (WindowRecord* w = Lookup(info.nativeId))

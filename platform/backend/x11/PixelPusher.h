@@ -1,0 +1,61 @@
+// The pixels of one top-level X window: a 32-bit surface the drawing layer paints into, and the
+// pushing of rectangles of it to the window.
+//
+// When the server shares memory with us (MIT-SHM, a local server) the surface lives in a shared
+// segment that the server reads in place (XShmPutImage), so a push costs the server one copy.
+// Otherwise the surface is ordinary memory sent with XPutImage. A visual that is not 24-bit
+// TrueColor with the usual masks is served by converting each pushed rectangle.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/core/Surface.h"
+#include "platform/core/WinTypes.h"
+
+struct _XDisplay;
+struct _XImage;
+struct _XGC;
+
+namespace x11 {
+
+class PixelPusher {
+public:
+    // Pushes to `window` (an X window id) on `display`; `allowShm` false forces XPutImage.
+    PixelPusher(_XDisplay* display, unsigned long window, bool allowShm = true);
+    ~PixelPusher();
+    PixelPusher(const PixelPusher&) = delete;
+    PixelPusher& operator=(const PixelPusher&) = delete;
+
+    // Makes the surface `width` x `height`, keeping the pixels both sizes share. False when
+    // no memory could be had (the surface is then empty).
+    bool Resize(int width, int height);
+    platform::Surface& Surface() { return m_surface; }
+    int Width() const { return m_surface.width; }
+    int Height() const { return m_surface.height; }
+
+    // Sends the pixels of `rect` (surface coordinates, clipped to the surface) to the window at
+    // the same place. Asynchronous: the request is queued on the connection.
+    void Push(const RECT& rect);
+    // Whether pushes use shared memory.
+    bool UsesShm() const { return m_shm != nullptr; }
+
+private:
+    struct ShmSegment;
+    bool AllocateShm(int width, int height);
+    bool AllocatePlain(int width, int height);
+    void Release();
+
+    _XDisplay* m_display;
+    unsigned long m_window;
+    _XGC* m_gc = nullptr;
+    bool m_allowShm;
+    bool m_nativeFormat = false; // the visual takes our pixels as they are
+    _XImage* m_image = nullptr;  // describes the surface (or the conversion buffer)
+    std::unique_ptr<ShmSegment> m_shm;
+    std::vector<uint32_t> m_plain; // the pixels when not shared
+    std::vector<char> m_converted; // server-format pixels for an unusual visual
+    platform::Surface m_surface;
+};
+
+} // namespace x11

@@ -1,0 +1,196 @@
+// The X11 backend: the real display.
+//
+// It owns the connection to the X server and, for every top-level platform window, one X
+// window and the surface its pixels are drawn into (pushed with MIT-SHM, or XPutImage). It
+// turns X events into the core's input, expose, configure, iconify, focus and close calls;
+// keeps the X windows in step with the core's windows (title, geometry, shown, minimised,
+// stacking, window manager hints); grabs hot keys on the root; measures the user's idle time
+// with MIT-SCREEN-SAVER (XInput2 raw events where that is missing); holds names as X
+// selections; and talks to other programs' windows: finding them in the X tree, sending them
+// messages as client messages (a send waits for the answer, with a time-out, while still
+// answering messages sent to us), and activating and restoring them through EWMH/ICCCM.
+//
+// Full-screen popups (a captionless popup covering the screen) become an override-redirect
+// window when topmost, else an EWMH full-screen window; while shown they hold the keyboard and
+// pointer grabs. A window whose class paints no background shows, until it draws, what the
+// screen showed before it was mapped.
+//
+// Losing the connection to the server ends the program: the core is told (DisplayLost) and the
+// process exits at once, leaving the files it has written as they are.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <set>
+#include <sys/types.h>
+#include <vector>
+
+#include "platform/backend/x11/PixelPusher.h"
+#include "platform/backend/x11/X11Connection.h"
+#include "platform/core/BackendDriver.h"
+
+union _XEvent;
+
+namespace x11 {
+
+class X11Backend : public platform::BackendDriver {
+public:
+    // Opens the display that DISPLAY names; null when it cannot be opened.
+    static std::unique_ptr<X11Backend> Open();
+    explicit X11Backend(std::unique_ptr<X11Connection> connection);
+    ~X11Backend() override;
+
+    const char* Name() const override { return "x11"; }
+    uint64_t MonotonicMs() override;
+    std::time_t CurrentTime() override;
+    void WaitForEvents(std::optional<uint64_t> deadlineMs) override;
+    void PollEvents() override;
+
+    SIZE ScreenSize() override { return m_screenSize; }
+    bool SharesScreenSurface() const override { return false; }
+    bool DecoratesTopLevels() const override { return true; }
+    platform::Surface* ScreenSurface() override;
+    bool TopLevelSurface(HWND topLevel, platform::Surface** surface, POINT* origin) override;
+    void TopLevelCreated(HWND hwnd) override;
+    void TopLevelDestroyed(HWND hwnd) override;
+    void TopLevelChanged(HWND hwnd) override;
+    bool TopLevelObscured(HWND hwnd) override;
+    void Flush(HWND topLevel, const RECT& surfaceRect) override;
+
+    void SetCursorShape(HCURSOR cursor) override;
+    void WarpPointer(int x, int y) override;
+    void CaptureChanged(HWND capture) override;
+
+    DWORD IdleSeconds() override;
+    bool GrabHotKey(UINT modifiers, UINT virtKey) override;
+    void UngrabHotKey(UINT modifiers, UINT virtKey) override;
+
+    bool HoldName(const std::string& name) override;
+    void ReleaseName(const std::string& name) override;
+    bool IsNameHeldElsewhere(const std::string& name) override;
+
+    std::vector<platform::ForeignWindowInfo> ForeignTopLevels() override;
+    std::optional<LRESULT> SendForeign(uint64_t nativeId, UINT msg, WPARAM wParam, LPARAM lParam,
+                                       DWORD timeoutMs) override;
+    bool PostForeign(uint64_t nativeId, UINT msg, WPARAM wParam, LPARAM lParam) override;
+    bool ActivateForeign(uint64_t nativeId) override;
+    bool RestoreForeign(uint64_t nativeId) override;
+    uint64_t ForegroundForeign() override;
+    UINT RegisterMessageName(const std::string& name) override;
+
+    int StartProgram(const std::string& file, const std::vector<std::string>& args) override;
+
+    // Whether a message may travel to another process: only messages whose parameters are
+    // plain values (no pointers) do.
+    static bool CrossesProcesses(UINT msg, WPARAM wParam);
+
+private:
+    struct TopLevel {
+        HWND hwnd = nullptr;
+        XId xid = 0;
+        std::unique_ptr<PixelPusher> pixels;
+        std::vector<RECT> damage;
+        std::string title;
+        DWORD style = 0;
+        DWORD exStyle = 0;
+        RECT requested{};    // the geometry last asked of the server (screen coordinates)
+        RECT actual{};       // the geometry the server last reported
+        bool mapped = false; // asked to be shown in the normal state
+        bool iconic = false; // asked to be minimised
+        bool viewable = false;
+        bool everMapped = false;
+        bool obscured = false;
+        bool overrideRedirect = false;
+        bool fullScreen = false;
+        bool focusPending = false;
+        bool grabWanted = false;
+        bool grabbed = false;
+        int grabTries = 0;
+        uint64_t nextGrabTry = 0;
+    };
+    struct HotKeyGrab {
+        UINT modifiers = 0;
+        UINT virtKey = 0;
+        int keycode = 0;
+        unsigned mask = 0;
+    };
+
+    // ---- Events ----
+    void DrainEvents();
+    void HandleEvent(_XEvent& event);
+    void HandleKey(_XEvent& event, TopLevel* tl);
+    void HandleButton(_XEvent& event);
+    void HandleConfigure(_XEvent& event, TopLevel& tl);
+    void HandleProperty(_XEvent& event, TopLevel* tl);
+    void HandleClientMessage(_XEvent& event);
+    void HandleForeignEvent(_XEvent& event);
+    void AfterEvents();
+
+    // ---- Our windows ----
+    TopLevel* Find(HWND hwnd);
+    TopLevel* FindByXid(XId xid);
+    void ApplyHints(TopLevel& tl);
+    void SyncWindow(TopLevel& tl);
+    void MapNormal(TopLevel& tl);
+    void Iconify(TopLevel& tl);
+    void Hide(TopLevel& tl);
+    void PrepareFirstMap(TopLevel& tl);
+    void CaptureScreenInto(TopLevel& tl);
+    void PushDamage(TopLevel& tl);
+    void SyncAll();
+    void SyncActive();
+    void RequestFocus(TopLevel& tl);
+    void TryGrab(TopLevel& tl);
+    void ReleaseGrab(TopLevel& tl);
+    void RetryGrabs();
+    unsigned long CursorFor(HCURSOR cursor);
+    void SetNetWmState(TopLevel& tl, bool fullScreen, bool above);
+
+    // ---- Keys ----
+    void FindNumLockMask();
+    bool GrabCombination(const HotKeyGrab& grab);
+    void UngrabCombination(const HotKeyGrab& grab);
+    void RegrabHotKeys();
+    std::vector<unsigned> LockVariants() const;
+
+    // ---- Other programs ----
+    bool SpeaksOurProtocol(XId window);
+    std::optional<platform::ForeignWindowInfo> ReadForeign(XId client);
+    bool SendClientMessage(XId window, XId type, const long (&data)[5], long mask = 0,
+                           XId destination = 0);
+    void Answer(XId replyWindow, unsigned long serial, LRESULT result);
+    bool SendDeleteWindow(XId window);
+    void ReapChildren();
+
+    std::unique_ptr<X11Connection> m_x;
+    _XDisplay* m_display;
+    XId m_root;
+    XId m_messageWindow = 0;
+    SIZE m_screenSize{0, 0};
+    std::map<HWND, std::unique_ptr<TopLevel>> m_windows;
+    std::map<XId, HWND> m_byXid;
+    HWND m_front = nullptr;
+    HWND m_syncedActive = nullptr;
+    HCURSOR m_cursor = nullptr;
+    bool m_cursorSet = false;
+    std::map<uintptr_t, unsigned long> m_cursors;
+    unsigned long m_blankCursor = 0;
+    HWND m_pointerGrabFor = nullptr;
+    platform::OwnedSurface m_screenCapture;
+
+    std::vector<HotKeyGrab> m_hotKeys;
+    unsigned m_numLockMask = 0;
+
+    bool m_hasScreenSaverExt = false;
+    int m_xiOpcode = -1;
+    uint64_t m_lastRawInput = 0;
+
+    std::set<std::string> m_heldNames;
+    std::vector<pid_t> m_children;
+
+    unsigned long m_nextSerial = 0;
+    std::set<unsigned long> m_awaited;
+    std::map<unsigned long, LRESULT> m_answers;
+};
+
+} // namespace x11

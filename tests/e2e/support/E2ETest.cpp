@@ -1,0 +1,85 @@
+#include "tests/e2e/support/E2ETest.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+#include <unistd.h>
+
+namespace e2e {
+
+std::string E2ETest::BinDir() {
+    return E2E_BIN_DIR;
+}
+std::string E2ETest::DriverPath() {
+    return E2E_DRIVER_PATH;
+}
+
+void E2ETest::SetUp() {
+    ASSERT_TRUE(m_xvfb.Start(1024, 768, XvfbArguments())) << m_xvfb.Error();
+    ASSERT_TRUE(m_x.Open(m_xvfb.Display())) << "cannot connect to " << m_xvfb.Display();
+    char dir[] = "/tmp/orvane-e2e-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    m_configDir = dir;
+}
+
+void E2ETest::TearDown() {
+    for (auto& p : m_programs)
+        p->Stop(2000);
+    for (pid_t pid : m_others) {
+        if (!ProcessAlive(pid))
+            continue;
+        kill(pid, SIGTERM);
+        if (!WaitUntil([&] { return !ProcessAlive(pid); }, 2000))
+            kill(pid, SIGKILL);
+    }
+    m_programs.clear();
+    m_x.Close();
+    m_xvfb.Stop();
+    if (!m_configDir.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_configDir, ignored);
+    }
+}
+
+std::map<std::string, std::string> E2ETest::ProgramEnvironment() const {
+    std::map<std::string, std::string> env;
+    // What the programs may take from the test's own environment: locale, home, and the
+    // sanitizers' settings.
+    for (const char* name :
+         {"HOME", "LANG", "LC_ALL", "TZ", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
+        if (const char* v = getenv(name))
+            env[name] = v;
+    env["DISPLAY"] = m_xvfb.Display();
+    env["XDG_CONFIG_HOME"] = m_configDir;
+    env["PATH"] = BinDir() + ":/usr/local/bin:/usr/bin:/bin";
+    return env;
+}
+
+ChildProcess& E2ETest::StartProgram(const std::string& path, const std::vector<std::string>& args) {
+    auto p = std::make_unique<ChildProcess>();
+    EXPECT_TRUE(p->Start(path, args, ProgramEnvironment())) << "cannot start " << path;
+    m_programs.push_back(std::move(p));
+    return *m_programs.back();
+}
+
+ChildProcess& E2ETest::StartDriver() {
+    ChildProcess& driver = StartProgram(DriverPath());
+    EXPECT_TRUE(driver.WaitForLine("HELLO x11", 10000)) << driver.Output();
+    return driver;
+}
+
+void E2ETest::EndAtTearDown(pid_t pid) {
+    if (pid > 0)
+        m_others.push_back(pid);
+}
+
+std::string E2ETest::Ask(ChildProcess& driver, const std::string& command, const std::string& reply,
+                         int timeoutMs) {
+    if (!driver.WriteLine(command))
+        return {};
+    return driver.WaitForLine(reply, timeoutMs).value_or(std::string());
+}
+
+} // namespace e2e

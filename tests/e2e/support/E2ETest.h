@@ -1,0 +1,51 @@
+// The fixture of every end-to-end test: a private Xvfb, a private settings folder
+// (XDG_CONFIG_HOME), the test's own X connection, and the programs the test starts. Everything
+// started is ended by process id when the test ends, within a bounded time.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/support/ChildProcess.h"
+#include "tests/e2e/support/XSession.h"
+#include "tests/e2e/support/XvfbServer.h"
+
+namespace e2e {
+
+class E2ETest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Extra arguments for Xvfb (none by default).
+    virtual std::vector<std::string> XvfbArguments() const { return {}; }
+
+    // The environment programs run with: the private display and settings folder, a PATH that
+    // starts with the build's program folder, and nothing that forces the headless backend.
+    std::map<std::string, std::string> ProgramEnvironment() const;
+    // Starts the test program (tests/e2e/programs/e2e_driver), which takes commands on its
+    // standard input and reports on its standard output.
+    ChildProcess& StartDriver();
+    ChildProcess& StartProgram(const std::string& path, const std::vector<std::string>& args = {});
+    // A process the test did not start itself (started by a program under test) that must not
+    // outlive the test.
+    void EndAtTearDown(pid_t pid);
+    // Sends a command to a driver and returns the first reply line starting with `reply`;
+    // empty on time-out.
+    std::string Ask(ChildProcess& driver, const std::string& command, const std::string& reply,
+                    int timeoutMs = 5000);
+
+    static std::string BinDir();
+    static std::string DriverPath();
+
+    XvfbServer m_xvfb;
+    XSession m_x;
+    std::string m_configDir;
+    std::vector<std::unique_ptr<ChildProcess>> m_programs;
+    std::vector<pid_t> m_others;
+};
+
+} // namespace e2e

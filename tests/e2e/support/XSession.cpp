@@ -1,0 +1,296 @@
+#include "tests/e2e/support/XSession.h"
+
+#include <X11/XKBlib.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/extensions/Xfixes.h>
+#include <chrono>
+#include <thread>
+
+namespace e2e {
+
+namespace {
+int IgnoreErrors(Display*, XErrorEvent*) {
+    return 0;
+}
+} // namespace
+
+bool WaitUntil(const std::function<bool()>& condition, int timeoutMs) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        if (condition())
+            return true;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+XSession::~XSession() {
+    Close();
+}
+
+void XSession::Close() {
+    if (m_display)
+        XCloseDisplay(m_display);
+    m_display = nullptr;
+}
+
+bool XSession::Open(const std::string& display) {
+    XSetErrorHandler(IgnoreErrors);
+    m_display = XOpenDisplay(display.c_str());
+    return m_display != nullptr;
+}
+
+unsigned long XSession::Root() const {
+    return DefaultRootWindow(m_display);
+}
+
+namespace {
+
+std::optional<std::string> ClassOf(Display* d, Window w) {
+    XClassHint hint{};
+    if (!XGetClassHint(d, w, &hint))
+        return std::nullopt;
+    std::string c = hint.res_class ? hint.res_class : "";
+    if (hint.res_name)
+        XFree(hint.res_name);
+    if (hint.res_class)
+        XFree(hint.res_class);
+    return c;
+}
+
+void Collect(Display* d, Window w, int depth, const std::string& cls,
+             std::vector<unsigned long>& out) {
+    if (auto c = ClassOf(d, w)) {
+        if (*c == cls)
+            out.push_back(w);
+        return;
+    }
+    if (depth >= 3)
+        return;
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned n = 0;
+    if (!XQueryTree(d, w, &root, &parent, &children, &n))
+        return;
+    std::vector<Window> list(children, children + n);
+    if (children)
+        XFree(children);
+    for (Window c : list)
+        Collect(d, c, depth + 1, cls, out);
+}
+
+} // namespace
+
+std::vector<unsigned long> XSession::FindByClass(const std::string& className) {
+    std::vector<unsigned long> out;
+    for (unsigned long w : Stacking())
+        Collect(m_display, w, 0, className, out);
+    return out;
+}
+
+unsigned long XSession::WaitForClass(const std::string& className, int timeoutMs) {
+    unsigned long found = 0;
+    WaitUntil(
+        [&] {
+            auto list = FindByClass(className);
+            found = list.empty() ? 0 : list.front();
+            return found != 0;
+        },
+        timeoutMs);
+    return found;
+}
+
+std::string XSession::Title(unsigned long window) {
+    char* name = nullptr;
+    std::string title;
+    if (XFetchName(m_display, window, &name) && name) {
+        title = name;
+        XFree(name);
+    }
+    return title;
+}
+
+std::string XSession::ClassName(unsigned long window) {
+    return ClassOf(m_display, window).value_or("");
+}
+
+pid_t XSession::WindowPid(unsigned long window) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    pid_t pid = 0;
+    if (XGetWindowProperty(m_display, window, XInternAtom(m_display, "_NET_WM_PID", False), 0, 1,
+                           False, XA_CARDINAL, &type, &format, &count, &after, &data) == Success &&
+        data && count == 1)
+        pid = static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data));
+    if (data)
+        XFree(data);
+    return pid;
+}
+
+std::optional<WindowGeometry> XSession::Geometry(unsigned long window) {
+    XWindowAttributes a{};
+    if (!XGetWindowAttributes(m_display, window, &a))
+        return std::nullopt;
+    int x = 0, y = 0;
+    Window child = 0;
+    XTranslateCoordinates(m_display, window, Root(), 0, 0, &x, &y, &child);
+    return WindowGeometry{x, y, a.width, a.height};
+}
+
+bool XSession::Viewable(unsigned long window) {
+    XWindowAttributes a{};
+    return XGetWindowAttributes(m_display, window, &a) && a.map_state == IsViewable;
+}
+
+bool XSession::IsOverrideRedirect(unsigned long window) {
+    XWindowAttributes a{};
+    return XGetWindowAttributes(m_display, window, &a) && a.override_redirect;
+}
+
+long XSession::WmState(unsigned long window) {
+    Atom wmState = XInternAtom(m_display, "WM_STATE", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    long state = 0;
+    if (XGetWindowProperty(m_display, window, wmState, 0, 2, False, wmState, &type, &format, &count,
+                           &after, &data) == Success &&
+        data && count >= 1)
+        state = *reinterpret_cast<long*>(data);
+    if (data)
+        XFree(data);
+    return state;
+}
+
+std::vector<unsigned long> XSession::Stacking() {
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned n = 0;
+    if (!XQueryTree(m_display, Root(), &root, &parent, &children, &n))
+        return {};
+    std::vector<unsigned long> list(children, children + n);
+    if (children)
+        XFree(children);
+    return list;
+}
+
+unsigned long XSession::FocusWindow() {
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(m_display, &focus, &revert);
+    return focus;
+}
+
+Screenshot XSession::TakeScreenshot() {
+    Screenshot shot;
+    XWindowAttributes a{};
+    XGetWindowAttributes(m_display, Root(), &a);
+    XImage* image = XGetImage(m_display, Root(), 0, 0, static_cast<unsigned>(a.width),
+                              static_cast<unsigned>(a.height), AllPlanes, ZPixmap);
+    if (!image)
+        return shot;
+    shot.width = a.width;
+    shot.height = a.height;
+    shot.pixels.resize(static_cast<size_t>(a.width) * a.height);
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x)
+            shot.pixels[static_cast<size_t>(y) * a.width + x] =
+                static_cast<uint32_t>(XGetPixel(image, x, y) & 0xFFFFFF);
+    XDestroyImage(image);
+    return shot;
+}
+
+bool XSession::CursorIsBlank() {
+    XFixesCursorImage* image = XFixesGetCursorImage(m_display);
+    if (!image)
+        return false;
+    bool blank = true;
+    for (int i = 0; i < image->width * image->height; ++i)
+        if ((image->pixels[i] >> 24) & 0xFF)
+            blank = false;
+    XFree(image);
+    return blank;
+}
+
+void XSession::MovePointer(int x, int y) {
+    XTestFakeMotionEvent(m_display, -1, x, y, CurrentTime);
+    XSync(m_display, False);
+}
+
+void XSession::Button(int button, bool down) {
+    XTestFakeButtonEvent(m_display, static_cast<unsigned>(button), down ? True : False,
+                         CurrentTime);
+    XSync(m_display, False);
+}
+
+void XSession::Click(int button) {
+    Button(button, true);
+    Button(button, false);
+}
+
+unsigned XSession::KeycodeOf(const std::string& keysym) {
+    KeySym sym = XStringToKeysym(keysym.c_str());
+    return sym == NoSymbol ? 0 : XKeysymToKeycode(m_display, sym);
+}
+
+void XSession::Key(const std::string& keysym, bool down) {
+    XTestFakeKeyEvent(m_display, KeycodeOf(keysym), down ? True : False, CurrentTime);
+    XSync(m_display, False);
+}
+
+void XSession::Tap(const std::string& keysym) {
+    Key(keysym, true);
+    Key(keysym, false);
+}
+
+bool XSession::NumLockOn() {
+    unsigned state = 0;
+    XkbGetIndicatorState(m_display, XkbUseCoreKbd, &state);
+    // Num Lock is the second indicator on the server's default keyboard.
+    Atom numLock = XInternAtom(m_display, "Num Lock", False);
+    int index = -1;
+    Bool on = False;
+    if (XkbGetNamedIndicator(m_display, numLock, &index, &on, nullptr, nullptr))
+        return on;
+    return (state & 2) != 0;
+}
+
+void XSession::ResetScreenSaver() {
+    XResetScreenSaver(m_display);
+    XSync(m_display, False);
+}
+
+unsigned long XSession::CreateColourWindow(int x, int y, int width, int height, uint32_t rgb) {
+    XSetWindowAttributes attrs{};
+    attrs.background_pixel = rgb;
+    attrs.override_redirect = False;
+    Window w = XCreateWindow(m_display, Root(), x, y, static_cast<unsigned>(width),
+                             static_cast<unsigned>(height), 0, CopyFromParent, InputOutput,
+                             CopyFromParent, CWBackPixel, &attrs);
+    XClassHint hint{};
+    std::string name = "E2EHarness";
+    hint.res_name = name.data();
+    hint.res_class = name.data();
+    XSetClassHint(m_display, w, &hint);
+    XSelectInput(m_display, w, KeyPressMask | KeyReleaseMask);
+    XMapWindow(m_display, w);
+    XSync(m_display, False);
+    WaitUntil([&] { return Viewable(w); }, 5000);
+    return w;
+}
+
+void XSession::Focus(unsigned long window) {
+    XSetInputFocus(m_display, window, RevertToPointerRoot, CurrentTime);
+    XSync(m_display, False);
+}
+
+void XSession::Sync() {
+    XSync(m_display, False);
+}
+
+} // namespace e2e

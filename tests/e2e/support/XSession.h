@@ -1,0 +1,94 @@
+// The test's own connection to the X server under test: it reads the window tree, takes
+// screenshots, and drives the pointer and keyboard with XTest, as a user would.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+struct _XDisplay;
+
+namespace e2e {
+
+struct WindowGeometry {
+    int x = 0; // root coordinates
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+struct Screenshot {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels; // 0x00RRGGBB, rows top-down
+    uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+    bool operator==(const Screenshot& o) const {
+        return width == o.width && height == o.height && pixels == o.pixels;
+    }
+};
+
+class XSession {
+public:
+    XSession() = default;
+    ~XSession();
+    XSession(const XSession&) = delete;
+    XSession& operator=(const XSession&) = delete;
+
+    bool Open(const std::string& display);
+    // Closes the connection (before the server goes).
+    void Close();
+    _XDisplay* Display() const { return m_display; }
+    unsigned long Root() const;
+
+    // ---- The window tree ----
+    // The top-level client windows whose WM_CLASS class is `className` (mapped or not).
+    std::vector<unsigned long> FindByClass(const std::string& className);
+    // Waits (at most `timeoutMs`) for one such window; 0 on time-out.
+    unsigned long WaitForClass(const std::string& className, int timeoutMs);
+    std::string Title(unsigned long window);
+    std::string ClassName(unsigned long window);
+    pid_t WindowPid(unsigned long window);
+    std::optional<WindowGeometry> Geometry(unsigned long window);
+    bool Viewable(unsigned long window);
+    bool IsOverrideRedirect(unsigned long window);
+    long WmState(unsigned long window); // ICCCM: 0 withdrawn, 1 normal, 3 iconic
+    // The children of the root, bottom to top.
+    std::vector<unsigned long> Stacking();
+    unsigned long FocusWindow();
+
+    // ---- Pixels ----
+    Screenshot TakeScreenshot();
+    // Whether the pointer's current cursor image is fully transparent (XFixes).
+    bool CursorIsBlank();
+
+    // ---- Input (XTest) ----
+    void MovePointer(int x, int y);
+    void Button(int button, bool down);
+    void Click(int button);
+    // A key by keysym name ("a", "F5", "Num_Lock", "Control_L").
+    void Key(const std::string& keysym, bool down);
+    void Tap(const std::string& keysym);
+    unsigned KeycodeOf(const std::string& keysym);
+    // Whether Num Lock is on.
+    bool NumLockOn();
+    // What video players do to keep screen savers off (XResetScreenSaver).
+    void ResetScreenSaver();
+
+    // ---- Test windows of the harness itself ----
+    // A plain mapped window painted by the server with a solid colour; returns its id.
+    unsigned long CreateColourWindow(int x, int y, int width, int height, uint32_t rgb);
+    void Focus(unsigned long window);
+    void Sync();
+
+private:
+    _XDisplay* m_display = nullptr;
+};
+
+// Waits until `condition` holds, polling every 10 ms, at most `timeoutMs`; returns whether it
+// held.
+bool WaitUntil(const std::function<bool()>& condition, int timeoutMs);
+
+} // namespace e2e

@@ -1,0 +1,103 @@
+// Windows of other programs on a real X server: one program finds another's window by class,
+// brings it to the front, sees it minimised and restores it; messages sent to it come back
+// with the answer (also when the peer sends back to us meanwhile), and a peer that never
+// answers costs the sender no more than the time-out.
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <gtest/gtest.h>
+
+#include "platform/core/Platform.h"
+#include "tests/e2e/support/E2ETest.h"
+
+namespace e2e {
+namespace {
+
+class CrossProcessTest : public E2ETest {
+protected:
+    void StartPeer() {
+        m_peer = &StartDriver();
+        ASSERT_EQ(Ask(*m_peer, "peer", "PEER READY"), "PEER READY") << m_peer->Output();
+        m_peerWindow = m_x.WaitForClass("E2EPeer", 5000);
+        ASSERT_NE(m_peerWindow, 0u);
+        ASSERT_TRUE(WaitUntil([&] { return m_x.Viewable(m_peerWindow); }, 5000));
+        m_controller = &StartDriver();
+    }
+    bool OnTop(unsigned long window) {
+        auto order = m_x.Stacking();
+        return !order.empty() && order.back() == window;
+    }
+
+    ChildProcess* m_peer = nullptr;
+    ChildProcess* m_controller = nullptr;
+    unsigned long m_peerWindow = 0;
+};
+
+TEST_F(CrossProcessTest, FindsAnotherProgramsWindowBringsItToTheFrontAndRestoresIt) {
+    StartPeer();
+    ChildProcess& ctl = *m_controller;
+    // A window of a third program covers the peer and has the focus.
+    unsigned long cover = m_x.CreateColourWindow(250, 250, 400, 300, 0x884400);
+    m_x.Focus(cover);
+    ASSERT_TRUE(OnTop(cover));
+
+    EXPECT_EQ(Ask(ctl, "find E2EPeer", "FOUND"),
+              "FOUND 1 iconic=0 visible=1 class=E2EPeer title=E2E Peer");
+    EXPECT_EQ(Ask(ctl, "getforeground", "FOREGROUND"), "FOREGROUND 0");
+
+    EXPECT_EQ(Ask(ctl, "foreground", "DONE"), "DONE 1");
+    EXPECT_TRUE(WaitUntil([&] { return OnTop(m_peerWindow); }, 5000));
+    EXPECT_TRUE(WaitUntil([&] { return m_x.FocusWindow() == m_peerWindow; }, 5000));
+    EXPECT_TRUE(m_peer->WaitForLine("ACTIVATED", 5000)) << m_peer->Output();
+    EXPECT_EQ(Ask(ctl, "getforeground", "FOREGROUND"), "FOREGROUND 1");
+
+    EXPECT_EQ(Ask(*m_peer, "minimize", "MINIMIZED"), "MINIMIZED 1");
+    EXPECT_TRUE(WaitUntil([&] { return !m_x.Viewable(m_peerWindow); }, 5000));
+    EXPECT_EQ(m_x.WmState(m_peerWindow), 3);
+    EXPECT_TRUE(WaitUntil([&] { return Ask(ctl, "iconic", "ICONIC") == "ICONIC 1"; }, 5000));
+
+    m_x.Focus(cover);
+    EXPECT_EQ(Ask(ctl, "restore", "DONE"), "DONE");
+    EXPECT_TRUE(WaitUntil([&] { return m_x.Viewable(m_peerWindow); }, 5000));
+    EXPECT_TRUE(OnTop(m_peerWindow));
+    EXPECT_TRUE(m_peer->WaitForLine("RESTORED", 5000)) << m_peer->Output();
+    EXPECT_TRUE(WaitUntil([&] { return Ask(ctl, "iconic", "ICONIC") == "ICONIC 0"; }, 5000));
+    EXPECT_EQ(m_x.WmState(m_peerWindow), 1);
+
+    // When the peer ends, its window is no window any more.
+    m_peer->WriteLine("quit");
+    EXPECT_EQ(m_peer->WaitExit(5000), std::optional<int>(0));
+    EXPECT_TRUE(WaitUntil([&] { return Ask(ctl, "iswindow", "ISWINDOW") == "ISWINDOW 0"; }, 5000));
+}
+
+TEST_F(CrossProcessTest, SendsGetAnswersAndAPeerThatNeverAnswersCostsOnlyTheTimeOut) {
+    StartPeer();
+    ChildProcess& ctl = *m_controller;
+    ASSERT_EQ(Ask(ctl, "find E2EPeer", "FOUND").substr(0, 7), "FOUND 1");
+    std::string reply = Ask(ctl, "send E2E_PING", "SENT");
+    EXPECT_EQ(reply.substr(0, 10), "SENT 4242 ") << reply;
+    EXPECT_TRUE(m_peer->WaitForLine("PINGED", 1000));
+
+    // The peer sends to our window while we wait for its answer: both go through.
+    ASSERT_EQ(Ask(ctl, "driverwindow", "DRIVERWINDOW"), "DRIVERWINDOW READY");
+    reply = Ask(ctl, "send E2E_CALLBACK", "SENT");
+    EXPECT_EQ(reply.substr(0, 9), "SENT 778 ") << reply << "\n" << ctl.Output();
+
+    // A peer that is stopped never answers.
+    ASSERT_EQ(kill(m_peer->Pid(), SIGSTOP), 0);
+    reply = Ask(ctl, "send E2E_PING", "SENT", 10000);
+    kill(m_peer->Pid(), SIGCONT);
+    long result = -1;
+    unsigned long ms = 0;
+    ASSERT_EQ(sscanf(reply.c_str(), "SENT %ld ms=%lu", &result, &ms), 2) << reply;
+    EXPECT_EQ(result, 0);
+    EXPECT_GE(ms, platform::kCrossProcessSendTimeoutMs - 50);
+    EXPECT_LE(ms, platform::kCrossProcessSendTimeoutMs + 500);
+
+    // Once it runs again, answers flow again (the late one is not taken for a new one).
+    reply = Ask(ctl, "send E2E_PING", "SENT");
+    EXPECT_EQ(reply.substr(0, 10), "SENT 4242 ") << reply;
+}
+
+} // namespace
+} // namespace e2e
