@@ -24,6 +24,17 @@ WindowSystem& WindowSystem::Get() {
 }
 
 void WindowSystem::Reset() {
+    // The old desktop's windows are destroyed properly, so their procedures and framework
+    // objects free what they hold; then everything else simply goes.
+    if (g_windowSystem) {
+        for (size_t guard = 0; guard < 100000 && !g_windowSystem->topLevels.empty(); ++guard) {
+            HWND h = g_windowSystem->topLevels.front();
+            DestroyWindow(h);
+            if (g_windowSystem && !g_windowSystem->topLevels.empty() &&
+                g_windowSystem->topLevels.front() == h)
+                g_windowSystem->topLevels.erase(g_windowSystem->topLevels.begin());
+        }
+    }
     delete g_windowSystem;
     g_windowSystem = nullptr;
     Get();
