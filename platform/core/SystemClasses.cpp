@@ -21,6 +21,14 @@ LRESULT CALLBACK PlainStaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
         return (GetWindowLongA(hwnd, GWL_STYLE) & SS_NOTIFY) ? HTCLIENT : HTTRANSPARENT;
     case STM_SETIMAGE:
     case STM_SETICON: {
+        // Only a bitmap static takes a bitmap and only an icon static an icon or cursor; any
+        // other static ignores the image.
+        DWORD type = static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE)) & SS_TYPEMASK;
+        UINT image = msg == STM_SETICON ? IMAGE_ICON : static_cast<UINT>(wParam);
+        bool fits = (type == SS_BITMAP && image == IMAGE_BITMAP) ||
+                    (type == SS_ICON && (image == IMAGE_ICON || image == IMAGE_CURSOR));
+        if (!fits)
+            return 0;
         LONG_PTR old = SetWindowLongA(hwnd, kImageWord, static_cast<LONG_PTR>(lParam));
         InvalidateRect(hwnd, nullptr, TRUE);
         return old;

@@ -1,0 +1,25 @@
+// CenterExpandingEffect: "Center expanding outward", the picture growing from nothing to its
+// full size in the middle of the window, one percent per step (0 % shows only the background),
+// resting 5 seconds at 100 %, then starting again from 0 %: 101 frames and a rest per cycle.
+//
+// Unlike the other animated effects it also draws (and advances) when the window is painted.
+// Each frame is built off screen and copied to the window in one blit.
+#pragma once
+
+#include "saver/HoldTimer.h"
+#include "saver/SaverEffect.h"
+
+class CenterExpandingEffect : public SaverEffect {
+public:
+    CenterExpandingEffect() : SaverEffect(true) {}
+
+    void Start() override;
+    void Draw(HDC dc, bool fromPaint) override;
+
+    int GetPercentage() const { return m_percentage; }
+    bool IsHolding() const { return m_hold.IsSet(); }
+
+private:
+    int m_percentage = 0;
+    HoldTimer m_hold;
+};

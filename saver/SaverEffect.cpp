@@ -1,0 +1,324 @@
+#include "saver/SaverEffect.h"
+
+#include <cstdint>
+
+#include "caltime/CalTime.h"
+#include "platform/core/Platform.h"
+#include "saver/DrawGuards.h"
+#include "saver/ScratchBitmapPool.h"
+#include "setup/SaverSettings.h"
+#include "watch/SaverController.h"
+
+namespace {
+
+// The shared canvas: one memory context with one pooled bitmap, for the whole program.
+struct SharedCanvas {
+    HDC dc = nullptr;
+    HBITMAP bitmap = nullptr;
+    HGDIOBJ previousBitmap = nullptr;
+};
+SharedCanvas g_canvas;
+
+int NoSetupDialog(CWnd*) {
+    return IDCANCEL;
+}
+SaverEffect::SetupDialogRunner g_setupDialog = NoSetupDialog;
+
+int MulDivTruncate(int value, int numerator, int denominator) {
+    if (denominator == 0)
+        return 0;
+    return static_cast<int>(static_cast<int64_t>(value) * numerator / denominator);
+}
+
+bool IsVersion30() {
+    const DWORD version = GetVersion();
+    return LOBYTE(LOWORD(version)) == 3 && HIBYTE(LOWORD(version)) == 0;
+}
+
+} // namespace
+
+SaverEffect::~SaverEffect() = default;
+
+// ---- Operations ----------------------------------------------------------------------------
+
+bool SaverEffect::Setup(CWnd* parent) {
+    const bool accepted = g_setupDialog(parent) == IDOK;
+    if (accepted)
+        Start();
+    return accepted;
+}
+
+SaverEffect::SetupDialogRunner SaverEffect::SetSetupDialogRunner(SetupDialogRunner runner) {
+    SetupDialogRunner previous = g_setupDialog;
+    g_setupDialog = runner ? runner : NoSetupDialog;
+    return previous;
+}
+
+void SaverEffect::Start() {
+    ReleaseCanvas();
+    m_stepInterval = SaverSettings::ReadSpeedForEffect();
+    // The stopwatch is set one interval back so that the first step after Start draws at once,
+    // whatever the tick counter reads.
+    m_stepStopwatch.Restart(GetTickCount() - static_cast<DWORD>(m_stepInterval));
+    m_backgroundColor = static_cast<COLORREF>(SaverSettings::Color().Read());
+    m_rememberedDay = CalTime().DayOfYear();
+    SetTimer(kDayTimerId, kFirstDayCheckMs);
+    Invalidate(TRUE);
+}
+
+void SaverEffect::Draw(HDC, bool) {}
+
+bool SaverEffect::Step(LONG) {
+    if (!m_animated)
+        return false;
+    if (m_stepInterval > 0 &&
+        m_stepStopwatch.ElapsedMilliseconds() < static_cast<DWORD>(m_stepInterval)) {
+        platform::RequestIdleAt(m_stepStopwatch.StartTick() + static_cast<DWORD>(m_stepInterval));
+        return true;
+    }
+    m_stepStopwatch.Restart();
+    if (HDC dc = GetDC(m_hWnd)) {
+        Draw(dc, false);
+        ReleaseDC(m_hWnd, dc);
+    }
+    platform::RequestIdleAt(m_stepStopwatch.StartTick() +
+                            static_cast<DWORD>(m_stepInterval > 0 ? m_stepInterval : 0));
+    return m_animated;
+}
+
+bool SaverEffect::LoadPicture() {
+    ReleasePicture();
+    m_pPicture = std::make_unique<PictureBitmap>();
+    MProfileString setting = SaverSettings::Bitmap();
+    const MString& path = setting.Read();
+    if (!path.IsEmpty() && m_pPicture->LoadFromFile(path))
+        return true;
+    if (m_pPicture->LoadFromResource(kBuiltInPictureId))
+        return true;
+    m_pPicture.reset();
+    return false;
+}
+
+void SaverEffect::ReleasePicture() {
+    m_pPicture.reset();
+}
+
+// ---- Shared drawing services ---------------------------------------------------------------
+
+SIZE SaverEffect::ClientSize() const {
+    RECT client{0, 0, 0, 0};
+    if (m_hWnd)
+        ::GetClientRect(m_hWnd, &client);
+    return SIZE{client.right - client.left, client.bottom - client.top};
+}
+
+bool SaverEffect::IsPreview() const {
+    return ClientSize().cx < GetSystemMetrics(SM_CXSCREEN);
+}
+
+SaverEffect::PictureSize SaverEffect::ScaledPictureSize() const {
+    PictureSize size;
+    if (!m_pPicture)
+        return size;
+    const SIZE client = ClientSize();
+    const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
+    const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
+    size.width = m_pPicture->GetWidth();
+    size.height = m_pPicture->GetHeight();
+    if (client.cx < screenWidth) {
+        size.width = MulDivTruncate(size.width, client.cx, screenWidth);
+        size.height = MulDivTruncate(size.height, client.cy, screenHeight);
+        size.stretch = true;
+    }
+    return size;
+}
+
+void SaverEffect::DrawPicture(HDC target, int x, int y, const PictureSize& size) const {
+    if (!m_pPicture || !m_pPicture->GetBitmap())
+        return;
+    DrawBitmap(target, m_pPicture->GetBitmap(), x, y, size.width, size.height,
+               m_pPicture->GetWidth(), m_pPicture->GetHeight(), size.stretch, 0);
+}
+
+void SaverEffect::FillBackground(HDC dc) const {
+    const SIZE client = ClientSize();
+    FillSolid(dc, RECT{0, 0, client.cx, client.cy}, m_backgroundColor);
+}
+
+HDC SaverEffect::CanvasDc() {
+    return g_canvas.dc;
+}
+
+void SaverEffect::ReleaseCanvas() {
+    if (!g_canvas.dc)
+        return;
+    if (g_canvas.previousBitmap)
+        SelectObject(g_canvas.dc, g_canvas.previousBitmap);
+    ScratchBitmapPool::Instance().Release(g_canvas.bitmap);
+    DeleteDC(g_canvas.dc);
+    g_canvas = SharedCanvas{};
+}
+
+bool SaverEffect::AdoptCanvas(MemoryDC& dc, PooledBitmap& bitmap) {
+    HGDIOBJ previous = SelectObject(dc.Get(), bitmap.Get());
+    if (!previous)
+        return false;
+    g_canvas.dc = dc.Take();
+    g_canvas.bitmap = bitmap.Take();
+    g_canvas.previousBitmap = previous;
+    return true;
+}
+
+bool SaverEffect::BuildCanvas(HDC target, int margin) {
+    ReleaseCanvas();
+    MemoryDC canvas(target);
+    if (!canvas.Ok())
+        return false;
+    const PictureSize size = ScaledPictureSize();
+    m_canvasWidth = size.width + 2 * margin;
+    m_canvasHeight = size.height + 2 * margin;
+    PooledBitmap bitmap(m_canvasWidth, m_canvasHeight);
+    if (!bitmap.Ok() || !AdoptCanvas(canvas, bitmap))
+        return false;
+
+    FillSolid(g_canvas.dc, RECT{0, 0, m_canvasWidth, m_canvasHeight}, m_backgroundColor);
+    if (!m_pPicture || !m_pPicture->GetBitmap())
+        return false;
+    DrawBitmap(g_canvas.dc, m_pPicture->GetBitmap(), margin, margin, m_canvasWidth - 2 * margin,
+               m_canvasHeight - 2 * margin, m_pPicture->GetWidth(), m_pPicture->GetHeight(),
+               size.stretch, 0);
+    return true;
+}
+
+void SaverEffect::DrawBitmap(HDC target, HBITMAP bitmap, int x, int y, int w, int h, int sw, int sh,
+                             bool stretch, UINT mirror) {
+    MemoryDC source(target);
+    if (!source.Ok())
+        return;
+    ScopedSelect select(source.Get(), bitmap);
+    if (!select.Ok())
+        return;
+    if (mirror == 0 && !stretch) {
+        BitBlt(target, x, y, w, h, source.Get(), 0, 0, SRCCOPY);
+    } else if (mirror == 0) {
+        StretchBlt(target, x, y, w, h, source.Get(), 0, 0, sw, sh, SRCCOPY);
+    } else {
+        const bool leftRight = (mirror & kMirrorLeftRight) != 0;
+        const bool topBottom = (mirror & kMirrorTopBottom) != 0;
+        StretchBlt(target, leftRight ? x + w : x, topBottom ? y + h : y, leftRight ? -w : w,
+                   topBottom ? -h : h, source.Get(), 0, 0, sw, sh, SRCCOPY);
+    }
+}
+
+// ---- Window side ---------------------------------------------------------------------------
+
+bool SaverEffect::AttachFullScreen(HWND hwnd) {
+    if (!SubclassWindow(hwnd))
+        return false;
+    AttachSteps();
+    return true;
+}
+
+void SaverEffect::AttachSteps() {
+    RECT rect{};
+    ::GetWindowRect(m_hWnd, &rect);
+    if (rect.right >= GetSystemMetrics(SM_CXSCREEN)) {
+        MProfileBool onTop = SaverSettings::OnTop();
+        if (onTop.Read() && !IsVersion30())
+            SetWindowPos(m_hWnd, HWND_TOPMOST, 0, 0, 0, 0,
+                         SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
+    }
+    Start();
+}
+
+LRESULT SaverEffect::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+    // The saver window shows no image of its own. The static control would take any image it
+    // is given and repaint (and erase) the whole window, which the cursor request below would
+    // then cause at every pointer move.
+    if (msg == STM_SETIMAGE)
+        return 0;
+    return CStatic::WindowProc(msg, wParam, lParam);
+}
+
+int SaverEffect::OnCreate(LPCREATESTRUCTA cs) {
+    const int result = CStatic::OnCreate(cs);
+    if (result != -1)
+        AttachSteps();
+    return result;
+}
+
+BOOL SaverEffect::OnEraseBkgnd(HDC dc) {
+    FillBackground(dc);
+    return TRUE;
+}
+
+void SaverEffect::OnPaint() {
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(m_hWnd, &paint);
+    if (dc)
+        Draw(dc, true);
+    EndPaint(m_hWnd, &paint);
+}
+
+void SaverEffect::OnTimer(UINT_PTR id) {
+    if (id != kDayTimerId)
+        return;
+    const CalTime now;
+    const int day = now.DayOfYear();
+    if (day != m_rememberedDay) {
+        m_rememberedDay = day;
+        Invalidate(FALSE);
+    }
+    // Fire again at the start of the next minute.
+    SetTimer(kDayTimerId, static_cast<UINT>(60 - now.second) * 1000);
+}
+
+void SaverEffect::OnDestroy() {
+    KillTimer(kDayTimerId);
+    ReleaseCanvas();
+    ReleasePicture();
+    CStatic::OnDestroy();
+}
+
+void SaverEffect::OnMouseMove(UINT flags, POINT point) {
+    if (Forwarding())
+        m_pController->OnMouseMove(flags, point);
+}
+
+void SaverEffect::OnKeyUp(UINT vk, UINT repeat, UINT flags) {
+    if (Forwarding())
+        m_pController->OnKeyUp(vk, repeat, flags);
+}
+
+void SaverEffect::OnSysKeyUp(UINT vk, UINT repeat, UINT flags) {
+    if (Forwarding())
+        m_pController->OnSysKeyUp(vk, repeat, flags);
+}
+
+void SaverEffect::OnLButtonUp(UINT flags, POINT point) {
+    if (Forwarding())
+        m_pController->OnLButtonUp(flags, point);
+}
+
+void SaverEffect::OnMButtonUp(UINT flags, POINT point) {
+    if (Forwarding())
+        m_pController->OnMButtonUp(flags, point);
+}
+
+void SaverEffect::OnRButtonUp(UINT flags, POINT point) {
+    if (Forwarding())
+        m_pController->OnRButtonUp(flags, point);
+}
+
+BOOL SaverEffect::OnSetCursor(HWND hwnd, UINT hitTest, UINT message) {
+    if (m_inputForwarding) {
+        // No cursor is set, so the pointer the controller hid stays hidden.
+        SendMessage(STM_SETIMAGE, IMAGE_CURSOR, 0);
+        return TRUE;
+    }
+    return CStatic::OnSetCursor(hwnd, hitTest, message);
+}
+
+LRESULT SaverEffect::OnNcHitTest(POINT) {
+    return HTCLIENT;
+}

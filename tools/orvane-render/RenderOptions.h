@@ -1,0 +1,47 @@
+// The command line of orvane-render, parsed and checked.
+//
+//   orvane-render --effect NAME --size WxH [--preview WxH] [--set Key=Value]... [--at MS]
+//                 [--now "YYYY-MM-DD HH:MM:SS"] [--frames N --every MS] [--config DIR]
+//                 --out FILE.png
+//   orvane-render --gallery DIR [--now ...] [--set ...] [--config DIR]
+//   orvane-render --list | --help
+#pragma once
+
+#include <ctime>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct RenderOptions {
+    enum class Mode { Render, Gallery, List, Help };
+
+    Mode mode = Mode::Render;
+    std::string effect;
+    int width = 0;
+    int height = 0;
+    bool preview = false;
+    int previewWidth = 0;
+    int previewHeight = 0;
+    std::vector<std::pair<std::string, std::string>> settings;
+    long atMs = 0;
+    std::optional<std::time_t> now; // local time to render at; the real time when absent
+    int frames = 1;
+    long everyMs = 0;
+    std::string configDir;
+    std::string out;
+    std::string galleryDir;
+};
+
+// Parses argv. On a bad command line returns nothing and sets `error` to a one-line message.
+// Effect names are not checked here (see IsKnownEffectName).
+std::optional<RenderOptions> ParseRenderOptions(int argc, const char* const* argv,
+                                                std::string* error);
+
+// "WxH" with both parts positive, at most 16384.
+bool ParseSize(const std::string& text, int* width, int* height);
+// "YYYY-MM-DD HH:MM:SS" as local time.
+bool ParseLocalTime(const std::string& text, std::time_t* when);
+
+// The usage text.
+const char* RenderUsage();
