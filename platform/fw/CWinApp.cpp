@@ -1,6 +1,9 @@
 #include "platform/fw/CWinApp.h"
 
+#include <string>
+
 #include "platform/core/Platform.h"
+#include "platform/ui/Install.h"
 #include "platform/fw/CWnd.h"
 
 namespace {
@@ -9,17 +12,37 @@ CWinApp* g_app = nullptr;
 
 CWinApp* AfxGetApp() { return g_app; }
 
-CWinApp::CWinApp(LPCSTR appName) : m_pszAppName(appName) { g_app = this; }
+CWinApp::CWinApp(LPCSTR appName) : m_pszAppName(appName) {
+    g_app = this;
+    // Every program with an application object has the standard controls, dialogs and menus.
+    platform::ui::Install();
+}
 
 CWinApp::~CWinApp() {
     if (g_app == this)
         g_app = nullptr;
 }
 
+void CWinApp::SetHelpPathFromModule() {
+    if (!GetModuleFileNameA(nullptr, m_helpPath, sizeof m_helpPath - 4))
+        return;
+    std::string path = m_helpPath;
+    size_t slash = path.find_last_of('/');
+    size_t dot = path.find_last_of('.');
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash))
+        path.resize(dot);
+    path += ".HLP";
+    lstrcpynA(m_helpPath, path.c_str(), sizeof m_helpPath);
+    m_pszHelpFilePath = m_helpPath;
+}
+
 BOOL CWinApp::InitApplication() { return TRUE; }
 BOOL CWinApp::InitInstance() { return TRUE; }
 int CWinApp::ExitInstance() { return m_exitCode; }
-void CWinApp::WinHelp(DWORD_PTR, UINT) {}
+void CWinApp::WinHelp(DWORD_PTR data, UINT cmd) {
+    HWND owner = m_pMainWnd ? m_pMainWnd->m_hWnd : nullptr;
+    ::WinHelpA(owner, m_pszHelpFilePath, cmd, data);
+}
 BOOL CWinApp::OnCmdMsg(UINT) { return FALSE; }
 BOOL CWinApp::OnIdle(LONG) { return FALSE; }
 
@@ -101,6 +124,7 @@ int AfxWinMain(int cmdShow) {
         return 1;
     app->m_hInstance = GetModuleHandleA(nullptr);
     app->m_nCmdShow = cmdShow;
+    app->SetHelpPathFromModule();
     if (!app->InitApplication() || !app->InitInstance()) {
         if (app->m_pMainWnd && IsWindow(app->m_pMainWnd->m_hWnd))
             app->m_pMainWnd->DestroyWindow();

@@ -28,8 +28,8 @@ public:
     virtual BOOL PreTranslateMessage(MSG* msg);
     virtual BOOL OnIdle(LONG count);
     virtual int ExitInstance();
-    // Shows help for `data` with command `cmd` (HELP_CONTEXT, HELP_CONTENTS, ...). The base
-    // version does nothing and says so by returning; the help viewer overrides it.
+    // Shows help for `data` with command `cmd` (HELP_CONTEXT, HELP_CONTENTS, ...) from the
+    // application's help file, through the help viewer, on behalf of the main window.
     virtual void WinHelp(DWORD_PTR data, UINT cmd);
     // Routes a command that no window handled (the help command, say). TRUE when handled.
     virtual BOOL OnCmdMsg(UINT id);
@@ -49,15 +49,21 @@ public:
     BOOL PumpMessage();
     // Whether a message just dispatched should restart idle processing.
     virtual BOOL IsIdleMessage(const MSG* msg);
+    // Points m_pszHelpFilePath at the help file beside the program.
+    void SetHelpPathFromModule();
 
     CWnd* m_pMainWnd = nullptr;
     HINSTANCE m_hInstance = nullptr;
     int m_nCmdShow = SW_SHOWNORMAL;
     LPCSTR m_pszAppName = nullptr;
+    // The application's help file: the program's path with ".HLP" appended in place of an
+    // extension (set by AfxWinMain).
+    LPCSTR m_pszHelpFilePath = nullptr;
     int m_exitCode = 0;
 
 private:
     MSG m_msgCur{};
+    char m_helpPath[MAX_PATH] = {};
     POINT m_lastMousePos{-1, -1};
     COLORREF m_dialogBk = RGB(192, 192, 192);
     COLORREF m_dialogText = RGB(0, 0, 0);

@@ -1,0 +1,5 @@
+#include "platform/fw/CEdit.h"
+
+BOOL CEdit::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
+    return CWnd::Create("edit", "", style, rect, parent, id);
+}

@@ -1,0 +1,103 @@
+// Drawing helpers of the control library: the classic grey three-dimensional look (colours,
+// solid fills, one-pixel lines, glyphs, embossed disabled text) and the fonts of captions,
+// menus and controls. Every helper draws with the GDI calls on the given DC and leaves the DC's
+// selections as it found them.
+#pragma once
+
+#include "platform/Win.h"
+
+namespace platform::ui::paint {
+
+// A system colour, including the two the core does not keep (COLOR_3DDKSHADOW, COLOR_3DLIGHT).
+COLORREF Color(int sysIndex);
+
+void Fill(HDC dc, const RECT& rect, COLORREF color);
+void FillSys(HDC dc, const RECT& rect, int sysIndex);
+// A one-pixel rectangle outline inside `rect`.
+void Outline(HDC dc, const RECT& rect, COLORREF color);
+void HLine(HDC dc, int x1, int x2, int y, COLORREF color); // x1 included, x2 excluded
+void VLine(HDC dc, int x, int y1, int y2, COLORREF color);
+
+// Pixels of a glyph given as rows of text: `mark` characters are drawn, others are left.
+void Glyph(HDC dc, int x, int y, const char* const* rows, int rowCount, char mark, COLORREF color);
+
+enum class Direction { Up, Down, Left, Right };
+// A solid triangle arrow centred in `box`, `size` pixels from base to tip (4 for scroll bars).
+void Arrow(HDC dc, const RECT& box, Direction direction, int size, COLORREF color);
+// The 7 x 7 check mark with its top-left corner at (x, y).
+void CheckMark(HDC dc, int x, int y, COLORREF color);
+// A dithered fill of two colours (scroll bar tracks, pushed check boxes).
+void Dither(HDC dc, const RECT& rect, COLORREF a, COLORREF b);
+
+// DrawTextA that draws disabled text embossed (highlight one pixel down-right, then shadow).
+// Uses the DC's font; the background mode is left transparent.
+int Text(HDC dc, LPCSTR text, RECT rect, UINT format, COLORREF color, bool disabled = false);
+
+// Fonts of the look, made once per process: the dialog and menu font ("MS Sans Serif" 8 pt)
+// and the bold caption font. Never deleted.
+HFONT GuiFont();
+HFONT CaptionFont();
+HFONT SystemFont();
+
+// Height of the DC's current font (tmHeight) and its average character width.
+int FontHeight(HDC dc);
+int FontHeight(HFONT font);
+SIZE TextSize(HDC dc, LPCSTR text, int length = -1);
+// Width of text as DrawTextA shows it (prefix characters removed unless `noPrefix`).
+int LabelWidth(HDC dc, LPCSTR text, bool noPrefix = false);
+
+// Selects an object into a DC for the guard's lifetime.
+class ScopedSelect {
+public:
+    ScopedSelect(HDC dc, HGDIOBJ object)
+        : m_dc(dc), m_old(object ? SelectObject(dc, object) : nullptr) {}
+    ~ScopedSelect() {
+        if (m_old)
+            SelectObject(m_dc, m_old);
+    }
+    ScopedSelect(const ScopedSelect&) = delete;
+    ScopedSelect& operator=(const ScopedSelect&) = delete;
+
+private:
+    HDC m_dc;
+    HGDIOBJ m_old;
+};
+
+// A window DC (client or whole window) released when the guard ends.
+class WindowDC {
+public:
+    explicit WindowDC(HWND hwnd, bool whole = false)
+        : m_hwnd(hwnd), m_dc(whole ? GetWindowDC(hwnd) : GetDC(hwnd)) {}
+    ~WindowDC() {
+        if (m_dc)
+            ReleaseDC(m_hwnd, m_dc);
+    }
+    WindowDC(const WindowDC&) = delete;
+    WindowDC& operator=(const WindowDC&) = delete;
+    operator HDC() const { return m_dc; }
+
+private:
+    HWND m_hwnd;
+    HDC m_dc;
+};
+
+// BeginPaint / EndPaint for the guard's lifetime.
+class PaintDC {
+public:
+    explicit PaintDC(HWND hwnd) : m_hwnd(hwnd) { m_dc = BeginPaint(hwnd, &m_ps); }
+    ~PaintDC() {
+        if (m_dc)
+            EndPaint(m_hwnd, &m_ps);
+    }
+    PaintDC(const PaintDC&) = delete;
+    PaintDC& operator=(const PaintDC&) = delete;
+    operator HDC() const { return m_dc; }
+    const PAINTSTRUCT& Info() const { return m_ps; }
+
+private:
+    HWND m_hwnd;
+    HDC m_dc = nullptr;
+    PAINTSTRUCT m_ps{};
+};
+
+} // namespace platform::ui::paint

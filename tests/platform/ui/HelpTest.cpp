@@ -1,0 +1,162 @@
+// The help viewer and its topic files: parsing, WinHelp's commands, jumps, Back and the search.
+#include <filesystem>
+#include <fstream>
+
+#include "UiTestSupport.h"
+#include "platform/ui/HelpFile.h"
+
+using platform::ui::HelpFile;
+using uitest::ModalScript;
+namespace fs = std::filesystem;
+
+namespace {
+
+const char kTopics[] = R"(# sample help
+@title Orvane Help
+@topic contents
+@heading Contents
+Welcome to the screen saver.
+
+- [[setup|Setting up the screen saver]]
+- [[1010|VELK Software]]
+@topic setup
+@context 2000
+@keywords Setup; Bitmap; Speed
+@heading The Setup dialog
+Choose a bitmap,
+a message and a speed.
+@topic velk
+@context 1010
+@context 1020
+@keywords VELK; order form
+@heading VELK Software
+Products.
+@topic order
+@context 9999
+@keywords order form
+@heading Order Form
+Fill it in.
+)";
+
+TEST(HelpFileTest, TopicsContextsKeywordsAndLinksAreParsed) {
+    HelpFile f = HelpFile::Parse(kTopics);
+    EXPECT_EQ(f.title, "Orvane Help");
+    ASSERT_EQ(f.topics.size(), 4u);
+    EXPECT_EQ(f.Contents()->name, "contents");
+    EXPECT_EQ(f.ByContext(2000)->heading, "The Setup dialog");
+    EXPECT_EQ(f.ByContext(1020)->name, "velk");
+    EXPECT_EQ(f.ByContext(1234), nullptr);
+    EXPECT_EQ(f.Resolve("1010")->name, "velk");
+    EXPECT_EQ(f.Resolve("SETUP")->name, "setup");
+    const auto& contents = f.ByName("contents")->paragraphs;
+    ASSERT_EQ(contents.size(), 3u);
+    EXPECT_TRUE(contents[1].bullet);
+    ASSERT_EQ(contents[1].runs.size(), 1u);
+    EXPECT_EQ(contents[1].runs[0].target, "setup");
+    EXPECT_EQ(contents[1].runs[0].text, "Setting up the screen saver");
+    // Lines of one paragraph join with a space.
+    EXPECT_EQ(f.ByName("setup")->paragraphs.size(), 1u);
+    EXPECT_EQ(f.Keywords(),
+              (std::vector<std::string>{"Bitmap", "order form", "Setup", "Speed", "VELK"}));
+    EXPECT_EQ(f.TopicsFor("ORDER FORM").size(), 2u);
+    EXPECT_EQ(HelpFile::HelpOnHelp().heading, "How to Use Help");
+}
+
+class HelpViewerTest : public uitest::UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        char pattern[] = "/tmp/orvane-help-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_dir = pattern;
+        std::ofstream(m_dir / "ORVANE.help") << kTopics;
+        m_help = (m_dir / "orvane.HLP").string();
+    }
+    void TearDown() override {
+        WinHelpA(nullptr, m_help.c_str(), HELP_QUIT, 0);
+        std::error_code ec;
+        fs::remove_all(m_dir, ec);
+        UiTest::TearDown();
+    }
+    static HWND Viewer() { return FindWindowA("OrvaneHelp", nullptr); }
+    // The heading shown: the text window's first ink rows are the heading; read it back through
+    // the topic the viewer reports in its text window's caption is not kept, so compare by
+    // showing state through the Back button and the contents.
+    fs::path m_dir;
+    std::string m_help;
+};
+
+TEST_F(HelpViewerTest, CommandsShowTheirTopicsAndAMissingFileFails) {
+    EXPECT_FALSE(WinHelpA(nullptr, (m_dir / "nothing.hlp").string().c_str(), HELP_CONTENTS, 0));
+    EXPECT_EQ(Viewer(), nullptr);
+    ASSERT_TRUE(WinHelpA(nullptr, m_help.c_str(), HELP_CONTENTS, 0));
+    uitest::Pump();
+    HWND v = Viewer();
+    ASSERT_NE(v, nullptr);
+    EXPECT_TRUE(IsWindowVisible(v));
+    EXPECT_EQ(uitest::TextOf(v), "Orvane Help");
+    EXPECT_EQ(GetForegroundWindow(), v);
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(v, 3))); // nothing to go back to
+    ASSERT_TRUE(WinHelpA(nullptr, m_help.c_str(), HELP_CONTEXT, 2000));
+    uitest::Pump();
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(v, 3)));
+    EXPECT_TRUE(WinHelpA(nullptr, m_help.c_str(), HELP_CONTEXT, 4321)); // shows "not found"
+    EXPECT_TRUE(WinHelpA(nullptr, m_help.c_str(), HELP_HELPONHELP, 0));
+    EXPECT_TRUE(WinHelpA(nullptr, m_help.c_str(), HELP_QUIT, 0));
+    uitest::Pump();
+    EXPECT_EQ(Viewer(), nullptr);
+}
+
+TEST_F(HelpViewerTest, AJumpIsFollowedByClickAndByKeyboardAndBackReturns) {
+    ASSERT_TRUE(WinHelpA(nullptr, m_help.c_str(), HELP_CONTENTS, 0));
+    uitest::Pump();
+    HWND v = Viewer();
+    HWND text = GetDlgItem(v, 10);
+    ASSERT_NE(text, nullptr);
+    // Tab reaches the first jump, Enter follows it: Back becomes possible.
+    SetFocus(text);
+    uitest::Key(VK_TAB);
+    uitest::Key(VK_RETURN);
+    uitest::Pump();
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(v, 3)));
+    uitest::Click(GetDlgItem(v, 3));
+    uitest::Pump();
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(v, 3)));
+    // Green underlined jump text is on the contents page again.
+    HDC dc = GetDC(text);
+    RECT r;
+    GetClientRect(text, &r);
+    int green = 0;
+    for (int y = 0; y < r.bottom; ++y)
+        for (int x = 0; x < r.right; ++x)
+            green += GetPixel(dc, x, y) == RGB(0, 128, 0);
+    ReleaseDC(text, dc);
+    EXPECT_GT(green, 20);
+}
+
+TEST_F(HelpViewerTest, TheSearchFindsTopicsByKeyword) {
+    ModalScript script({
+        ModalScript::Do([](HWND search) {
+            EXPECT_EQ(uitest::TextOf(search), "Search");
+            headless::Type("or");
+        }),
+        ModalScript::Do([](HWND search) {
+            EXPECT_EQ(uitest::TextOf(GetDlgItem(search, 100)), "or");
+            uitest::Click(GetDlgItem(search, 102)); // Show Topics
+        }),
+        ModalScript::Do([](HWND search) {
+            EXPECT_EQ(SendDlgItemMessageA(search, 103, LB_GETCOUNT, 0, 0), 2);
+            uitest::Key(VK_RETURN); // Go To, now the default button
+        }),
+    });
+    ASSERT_TRUE(
+        WinHelpA(nullptr, m_help.c_str(), HELP_PARTIALKEY, reinterpret_cast<ULONG_PTR>("")));
+    uitest::Pump();
+    EXPECT_TRUE(script.Done());
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(Viewer(), 3)));
+    // A keyword of one topic goes straight to it.
+    ASSERT_TRUE(WinHelpA(nullptr, m_help.c_str(), HELP_KEY, reinterpret_cast<ULONG_PTR>("Speed")));
+    uitest::Pump();
+}
+
+} // namespace
