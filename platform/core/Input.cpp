@@ -33,7 +33,7 @@ void QueueInput(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 WPARAM MouseKeyFlags() {
-    const BYTE* ks = WS().keyState;
+    const BYTE* ks = WS().asyncKeyState;
     WPARAM f = 0;
     if (ks[VK_LBUTTON] & 0x80)
         f |= MK_LBUTTON;
@@ -126,9 +126,10 @@ void ButtonChanged(int button, bool down) {
     if (button < 0 || button > 2)
         return;
     if (down)
-        ws.keyState[vks[button]] = static_cast<BYTE>((ws.keyState[vks[button]] ^ 1) | 0x80);
+        ws.asyncKeyState[vks[button]] =
+            static_cast<BYTE>((ws.asyncKeyState[vks[button]] ^ 1) | 0x80);
     else
-        ws.keyState[vks[button]] &= 0x01;
+        ws.asyncKeyState[vks[button]] &= 0x01;
     int hit = 0;
     HWND h = PointerTarget(&hit);
     if (!h) {
@@ -187,29 +188,11 @@ void KeyChanged(UINT vk, bool down, bool repeat) {
     WindowSystem& ws = WS();
     NoteActivity();
     vk &= 0xFF;
-    bool wasDown = (ws.keyState[vk] & 0x80) != 0;
-    if (down) {
-        if (!wasDown)
-            ws.keyState[vk] ^= 0x01; // toggle state (Caps Lock, Num Lock)
-        ws.keyState[vk] |= 0x80;
-    } else {
-        ws.keyState[vk] &= 0x01;
-    }
-    // Left and right modifier keys also set the generic one.
-    auto mirror = [&](UINT l, UINT r, UINT g) {
-        if (vk == l || vk == r) {
-            bool any = (ws.keyState[l] & 0x80) || (ws.keyState[r] & 0x80);
-            ws.keyState[g] = static_cast<BYTE>((ws.keyState[g] & 0x01) | (any ? 0x80 : 0));
-        }
-    };
-    mirror(VK_LSHIFT, VK_RSHIFT, VK_SHIFT);
-    mirror(VK_LCONTROL, VK_RCONTROL, VK_CONTROL);
-    mirror(VK_LMENU, VK_RMENU, VK_MENU);
-    bool alt = (ws.keyState[VK_MENU] & 0x80) != 0;
-    bool ctrl = (ws.keyState[VK_CONTROL] & 0x80) != 0;
-    HWND target = ws.focus && IsWindow(ws.focus) ? ws.focus : ws.active;
-    if (!target || !IsWindow(target))
-        return;
+    BYTE* ks = ws.asyncKeyState;
+    bool wasDown = (ks[vk] & 0x80) != 0;
+    platform::ApplyKeyTransition(ks, vk, down);
+    bool alt = (ks[VK_MENU] & 0x80) != 0;
+    bool ctrl = (ks[VK_CONTROL] & 0x80) != 0;
     // Alt (without Control) and F10 make system keys; so does any key without a focus window.
     bool sys = (alt && !ctrl) || vk == VK_F10 || !ws.focus;
     UINT msg = down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
@@ -220,7 +203,9 @@ void KeyChanged(UINT vk, bool down, bool repeat) {
         lp |= 1u << 30;
     if (!down)
         lp |= 1u << 31;
-    QueueInput(target, msg, vk, static_cast<LPARAM>(lp));
+    // Aimed when the message is taken from the queue: at the focus of that moment, as keys
+    // typed right after a click that moves the focus belong to the new focus.
+    QueueInput(nullptr, msg, vk, static_cast<LPARAM>(lp));
 }
 
 void CharTyped(BYTE ch) {
@@ -364,6 +349,33 @@ SHORT GetKeyState(int vk) {
     return static_cast<SHORT>(((s & 0x80) ? 0x8000 : 0) | (s & 0x01));
 }
 
-SHORT GetAsyncKeyState(int vk) { return static_cast<SHORT>(GetKeyState(vk) & 0x8000); }
+SHORT GetAsyncKeyState(int vk) {
+    return static_cast<SHORT>((WS().asyncKeyState[vk & 0xFF] & 0x80) ? 0x8000 : 0);
+}
+
+namespace platform {
+
+void ApplyKeyTransition(BYTE* state, UINT vk, bool down) {
+    vk &= 0xFF;
+    if (down) {
+        if (!(state[vk] & 0x80))
+            state[vk] ^= 0x01; // toggle state (Caps Lock, Num Lock)
+        state[vk] |= 0x80;
+    } else {
+        state[vk] &= 0x01;
+    }
+    // Left and right modifier keys also set the generic one.
+    auto mirror = [&](UINT l, UINT r, UINT g) {
+        if (vk == l || vk == r) {
+            bool any = (state[l] & 0x80) || (state[r] & 0x80);
+            state[g] = static_cast<BYTE>((state[g] & 0x01) | (any ? 0x80 : 0));
+        }
+    };
+    mirror(VK_LSHIFT, VK_RSHIFT, VK_SHIFT);
+    mirror(VK_LCONTROL, VK_RCONTROL, VK_CONTROL);
+    mirror(VK_LMENU, VK_RMENU, VK_MENU);
+}
+
+} // namespace platform
 
 BOOL MessageBeep(UINT) { return TRUE; }

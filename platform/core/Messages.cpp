@@ -52,6 +52,75 @@ bool TakeQueued(std::deque<MSG>& q, LPMSG out, HWND hwnd, UINT min, UINT max, bo
     return false;
 }
 
+bool IsKeyMessage(UINT msg) { return msg >= WM_KEYFIRST && msg <= WM_KEYLAST; }
+
+// Takes the next input message. Keyboard messages are aimed now, at the focus (or, without one,
+// the active window); one that has nowhere to go is dropped. Taking a message brings the key
+// state that GetKeyState reports up to that message.
+bool TakeInput(LPMSG out, HWND hwnd, UINT min, UINT max, bool remove) {
+    WindowSystem& ws = WS();
+    auto& q = ws.input;
+    for (auto it = q.begin(); it != q.end();) {
+        MSG m = *it;
+        if (IsKeyMessage(m.message) && !m.hwnd) {
+            HWND target = ws.focus && IsWindow(ws.focus) ? ws.focus : ws.active;
+            if (!target || !IsWindow(target)) {
+                it = q.erase(it);
+                continue;
+            }
+            m.hwnd = target;
+        }
+        if (!InRange(m.message, min, max) || !WindowMatches(m.hwnd, hwnd)) {
+            ++it;
+            continue;
+        }
+        *out = m;
+        if (remove) {
+            q.erase(it);
+            UINT vk = 0;
+            bool down = false;
+            switch (m.message) {
+            case WM_KEYDOWN:
+            case WM_SYSKEYDOWN:
+                vk = static_cast<UINT>(m.wParam), down = true;
+                break;
+            case WM_KEYUP:
+            case WM_SYSKEYUP:
+                vk = static_cast<UINT>(m.wParam);
+                break;
+            case WM_LBUTTONDOWN:
+            case WM_LBUTTONDBLCLK:
+            case WM_NCLBUTTONDOWN:
+            case WM_NCLBUTTONDBLCLK:
+                vk = VK_LBUTTON, down = true;
+                break;
+            case WM_LBUTTONUP:
+            case WM_NCLBUTTONUP:
+                vk = VK_LBUTTON;
+                break;
+            case WM_RBUTTONDOWN:
+            case WM_RBUTTONDBLCLK:
+                vk = VK_RBUTTON, down = true;
+                break;
+            case WM_RBUTTONUP:
+                vk = VK_RBUTTON;
+                break;
+            case WM_MBUTTONDOWN:
+            case WM_MBUTTONDBLCLK:
+                vk = VK_MBUTTON, down = true;
+                break;
+            case WM_MBUTTONUP:
+                vk = VK_MBUTTON;
+                break;
+            }
+            if (vk)
+                platform::ApplyKeyTransition(ws.keyState, vk, down);
+        }
+        return true;
+    }
+    return false;
+}
+
 struct IdlePacing {
     uint64_t passTick = 0;
     bool requested = false;
@@ -211,7 +280,7 @@ BOOL PeekMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT rem
     bool remove = (removeFlags & PM_REMOVE) != 0;
     MSG m{};
     bool found = TakeQueued(ws.posted, &m, hwnd, filterMin, filterMax, remove) ||
-                 TakeQueued(ws.input, &m, hwnd, filterMin, filterMax, remove);
+                 TakeInput(&m, hwnd, filterMin, filterMax, remove);
     if (!found && ws.quitPosted) {
         m = MakeMessage(nullptr, WM_QUIT, static_cast<WPARAM>(ws.quitCode), 0);
         if (remove)

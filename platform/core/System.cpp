@@ -99,6 +99,16 @@ DWORD GetSysColor(int index) {
         RGB(192, 192, 192), // COLOR_INACTIVECAPTIONTEXT
         RGB(255, 255, 255), // COLOR_BTNHIGHLIGHT
     };
+    switch (index) {
+    case 21: // COLOR_3DDKSHADOW
+        return RGB(0, 0, 0);
+    case 22: // COLOR_3DLIGHT
+        return RGB(192, 192, 192);
+    case 23: // COLOR_INFOTEXT
+        return RGB(0, 0, 0);
+    case 24: // COLOR_INFOBK
+        return RGB(255, 255, 225);
+    }
     if (index < 0 || index > 20)
         return 0;
     return colours[index];

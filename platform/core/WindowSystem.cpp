@@ -147,7 +147,8 @@ std::vector<HWND>& WindowSystem::Siblings(const WindowRecord& w) {
     return topLevels;
 }
 
-Region WindowSystem::VisibleScreenRegion(const WindowRecord& w, bool client) const {
+Region WindowSystem::VisibleScreenRegion(const WindowRecord& w, bool client,
+                                         bool withChildren) const {
     Region region;
     if (!IsShown(w))
         return region;
@@ -174,7 +175,7 @@ Region WindowSystem::VisibleScreenRegion(const WindowRecord& w, bool client) con
     }
     for (HWND c : w.children) {
         const WindowRecord* cr = Find(c);
-        if (cr && (cr->style & WS_VISIBLE))
+        if (cr && (cr->style & WS_VISIBLE) && !withChildren)
             region.Subtract(ScreenRect(*cr));
     }
     if (shared) {

@@ -95,8 +95,10 @@ public:
     RECT ClientScreenRect(const WindowRecord& w) const; // the client rectangle on the screen
     HWND TopLevelOf(HWND hwnd) const;
     bool IsShown(const WindowRecord& w) const; // visible itself and every parent, not minimised
-    // The part of a window (or its client area) that can be seen, in screen coordinates.
-    Region VisibleScreenRegion(const WindowRecord& w, bool client) const;
+    // The part of a window (or its client area) that can be seen, in screen coordinates: what
+    // its DC may draw (its children cut out), or with `withChildren` everything the window and
+    // its children show together (what it uncovers when it goes away).
+    Region VisibleScreenRegion(const WindowRecord& w, bool client, bool withChildren = false) const;
 
     // ---- Painting ----
     void InvalidateClient(WindowRecord& w, const RECT* clientRect, bool erase, bool children);
@@ -136,7 +138,10 @@ public:
     std::map<std::string, UINT> registeredMessages; // lower-cased name -> id
     std::vector<HotKeyRecord> hotKeys;
 
+    // Key and button state as of the input message last retrieved (GetKeyState), and as of the
+    // latest input the backend delivered (GetAsyncKeyState).
     BYTE keyState[256] = {};
+    BYTE asyncKeyState[256] = {};
     POINT pointer{0, 0};
     DWORD lastInputTick = 0;
     // Double-click detection.
@@ -166,6 +171,10 @@ public:
 private:
     DWORD m_previous;
 };
+// Applies a key (or button) going down or up to a key-state table: the down bit, the toggle bit
+// on each press, and the generic Shift/Control/Alt entries from their left and right keys.
+void ApplyKeyTransition(BYTE* state, UINT vk, bool down);
+
 // Ticks since start, 64 bits wide (never wraps).
 uint64_t Tick64();
 

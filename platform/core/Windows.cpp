@@ -523,7 +523,7 @@ BOOL DestroyWindow(HWND hwnd) {
         return TRUE;
     // Hide it: what it covered repaints.
     if (w->style & WS_VISIBLE) {
-        Region area = ws.VisibleScreenRegion(*w, false);
+        Region area = ws.VisibleScreenRegion(*w, false, true);
         bool wasShown = ws.IsShown(*w);
         w->style &= ~WS_VISIBLE;
         if (wasShown) {
@@ -733,7 +733,7 @@ void MakeHidden(WindowRecord& w) {
     if (!r)
         return;
     bool wasShown = ws.IsShown(*r);
-    Region area = ws.VisibleScreenRegion(*r, false);
+    Region area = ws.VisibleScreenRegion(*r, false, true);
     r->style &= ~WS_VISIBLE;
     if (wasShown) {
         if (r->parent)
@@ -752,7 +752,7 @@ void SetIconic(WindowRecord& w, bool iconic) {
     HWND h = w.self;
     if (iconic == ((w.style & WS_MINIMIZE) != 0))
         return;
-    Region before = ws.VisibleScreenRegion(w, false);
+    Region before = ws.VisibleScreenRegion(w, false, true);
     if (iconic) {
         if (!(w.style & WS_MAXIMIZE))
             w.normalRect = w.rect;
@@ -812,7 +812,7 @@ BOOL ShowWindow(HWND hwnd, int cmdShow) {
         if (!(w->style & WS_MAXIMIZE)) {
             if (!(w->style & WS_MINIMIZE))
                 w->normalRect = w->rect;
-            Region before = ws.VisibleScreenRegion(*w, false);
+            Region before = ws.VisibleScreenRegion(*w, false, true);
             w->style |= WS_MAXIMIZE;
             w->style &= ~WS_MINIMIZE;
             SIZE s = platform::Backend().ScreenSize();
@@ -834,7 +834,7 @@ BOOL ShowWindow(HWND hwnd, int cmdShow) {
         if (w->style & WS_MINIMIZE) {
             SetIconic(*w, false);
         } else if (w->style & WS_MAXIMIZE) {
-            Region before = ws.VisibleScreenRegion(*w, false);
+            Region before = ws.VisibleScreenRegion(*w, false, true);
             w->style &= ~WS_MAXIMIZE;
             w->rect = w->normalRect;
             ws.ExposeScreenArea(before, hwnd);
@@ -907,7 +907,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
     if (!(w = ws.Find(hwnd)))
         return FALSE;
     flags = pos.flags;
-    Region before = ws.VisibleScreenRegion(*w, false);
+    Region before = ws.VisibleScreenRegion(*w, false, true);
     RECT old = w->rect;
     RECT oldClient = ws.ClientScreenRect(*w);
     bool moved = false, sized = false, restacked = false;
@@ -947,7 +947,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
         w->style &= ~WS_VISIBLE;
     }
     if (moved || sized || restacked || (flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW | SWP_FRAMECHANGED))) {
-        Region after = ws.VisibleScreenRegion(*w, false);
+        Region after = ws.VisibleScreenRegion(*w, false, true);
         Region uncovered = before;
         uncovered.Subtract(after);
         if (w->parent) {

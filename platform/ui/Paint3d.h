@@ -8,7 +8,7 @@
 
 namespace platform::ui::paint {
 
-// A system colour, including the two the core does not keep (COLOR_3DDKSHADOW, COLOR_3DLIGHT).
+// A system colour; the classic 3-D light is drawn in the button face colour.
 COLORREF Color(int sysIndex);
 
 void Fill(HDC dc, const RECT& rect, COLORREF color);

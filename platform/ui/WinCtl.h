@@ -40,8 +40,6 @@ struct NMHDR {
 typedef NMHDR* LPNMHDR;
 
 // ---- Three-dimensional drawing ---------------------------------------------------------------
-#define COLOR_3DDKSHADOW 21
-#define COLOR_3DLIGHT 22
 
 #define BDR_RAISEDOUTER 0x0001
 #define BDR_SUNKENOUTER 0x0002

@@ -5,6 +5,7 @@
 
 #include "platform/Win.h"
 #include "platform/backend/headless/Headless.h"
+#include "platform/core/DrawTarget.h"
 
 namespace {
 
@@ -296,6 +297,57 @@ TEST_F(MessagesTest, AHungProgramCostsTheSenderOnlyTheTimeOut) {
     DWORD spent = GetTickCount() - before;
     EXPECT_GT(spent, 0u);
     EXPECT_LE(spent, 2000u);
+}
+
+TEST_F(MessagesTest, KeysAreAimedWhenTakenAndTheKeyStateFollowsWhatWasTaken) {
+    ShowWindow(m_window, SW_SHOW);
+    HWND a = CreateWindowExA(0, "Recorder", "a", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, m_window,
+                             nullptr, nullptr, nullptr);
+    HWND b = CreateWindowExA(0, "Recorder", "b", WS_CHILD | WS_VISIBLE, 20, 0, 10, 10, m_window,
+                             nullptr, nullptr, nullptr);
+    SetFocus(a);
+    headless::PumpUntilIdle();
+    g_events.clear();
+    // Typed while the focus is still on `a`, but the focus moves before the keys are taken
+    // (a click handled first, say): they belong to the new focus.
+    headless::KeyDown(VK_SHIFT);
+    headless::KeyDown('X');
+    EXPECT_EQ(GetAsyncKeyState(VK_SHIFT) & 0x8000, 0x8000);
+    EXPECT_EQ(GetKeyState(VK_SHIFT) & 0x8000, 0) << "not taken yet";
+    SetFocus(b);
+    headless::PumpUntilIdle();
+    // Shift's press, X's press and its character, all to b and none to a.
+    ASSERT_EQ(Messages(), (std::vector<UINT>{WM_KEYDOWN, WM_KEYDOWN, WM_CHAR}));
+    for (auto& e : g_events)
+        EXPECT_EQ(e.hwnd, b);
+    EXPECT_EQ(GetKeyState(VK_SHIFT) & 0x8000, 0x8000);
+    EXPECT_EQ(g_events[2].wParam, static_cast<WPARAM>('X')) << "Shift was down for this key";
+    headless::KeyUp('X');
+    headless::KeyUp(VK_SHIFT);
+    headless::PumpUntilIdle();
+    EXPECT_EQ(GetKeyState(VK_SHIFT) & 0x8000, 0);
+}
+
+TEST_F(MessagesTest, HidingAWindowRepaintsEverythingItAndItsChildrenCovered) {
+    WNDCLASSA red{};
+    red.lpfnWndProc = DefWindowProcA;
+    red.hbrBackground = CreateSolidBrush(RGB(255, 0, 0));
+    red.lpszClassName = "Red";
+    RegisterClassA(&red);
+    HWND top = CreateWindowExA(0, "Red", "", WS_POPUP | WS_VISIBLE, 100, 100, 200, 150, nullptr,
+                               nullptr, nullptr, nullptr);
+    CreateWindowExA(0, "Red", "", WS_CHILD | WS_VISIBLE, 50, 50, 60, 40, top, nullptr, nullptr,
+                    nullptr);
+    headless::PumpUntilIdle();
+    platform::Surface* screen = platform::ScreenSurface();
+    const uint32_t redPixel = platform::PixelFromColorRef(RGB(255, 0, 0));
+    ASSERT_EQ(screen->Row(170)[170], redPixel) << "the child is drawn";
+    ShowWindow(top, SW_HIDE);
+    headless::PumpUntilIdle();
+    const uint32_t desktop = platform::PixelFromColorRef(GetSysColor(COLOR_BACKGROUND));
+    EXPECT_EQ(screen->Row(170)[170], desktop) << "where the child was";
+    EXPECT_EQ(screen->Row(110)[110], desktop) << "where the window itself was";
+    DeleteObject(red.hbrBackground);
 }
 
 } // namespace

@@ -273,6 +273,14 @@ TEST_F(MenuTest, APopupMenuCanReturnItsCommand) {
     DestroyMenu(popup);
 }
 
+// Takes the queued key messages without handling them, so that GetKeyState (which follows the
+// messages taken) sees the keys held.
+void TakeKeyMessages() {
+    MSG m;
+    while (PeekMessageA(&m, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {
+    }
+}
+
 TEST_F(MenuTest, AnAcceleratorTurnsF1IntoItsCommand) {
     HACCEL table = LoadAcceleratorsA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(2));
     ASSERT_NE(table, nullptr);
@@ -284,16 +292,20 @@ TEST_F(MenuTest, AnAcceleratorTurnsF1IntoItsCommand) {
     EXPECT_EQ(TranslateAcceleratorA(m_frame, table, &other), 0);
     // With Shift held the entry (no FSHIFT) does not match.
     headless::KeyDown(VK_SHIFT);
+    TakeKeyMessages();
     EXPECT_EQ(TranslateAcceleratorA(m_frame, table, &down), 0);
     headless::KeyUp(VK_SHIFT);
+    TakeKeyMessages();
     // A greyed menu item's command is taken but not sent.
     const ACCEL setup[] = {{FVIRTKEY | FALT, 'S', 100}};
     HACCEL t2 = CreateAcceleratorTableA(setup, 1);
     EnableMenuItem(m_menu, 100, MF_BYCOMMAND | MF_GRAYED);
     headless::KeyDown(VK_MENU);
+    TakeKeyMessages();
     MSG alts{m_frame, WM_SYSKEYDOWN, 'S', 0, 0, {0, 0}};
     EXPECT_EQ(TranslateAcceleratorA(m_frame, t2, &alts), 1);
     headless::KeyUp(VK_MENU);
+    TakeKeyMessages();
     EXPECT_EQ(m_log.commands.size(), 1u);
     EXPECT_TRUE(DestroyAcceleratorTable(t2));
     EXPECT_FALSE(DestroyAcceleratorTable(t2));
