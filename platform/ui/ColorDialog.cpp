@@ -675,21 +675,7 @@ BOOL ChooseColorA(LPCHOOSECOLORA cc) {
         dlg::EditText(kBlue, 268, 152, 18, 12, WS_GROUP),
         dlg::PushButton("&Add to Custom Colors", kAdd, 152, 166, 142, 14, WS_GROUP),
     };
-    DialogTemplate t{};
-    t.style =
-        WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_3DLOOK | DS_CENTER;
-    t.cx = 300;
-    t.cy = 184;
-    t.caption = "Color";
-    t.fontFace = "MS Sans Serif";
-    t.pointSize = 8;
-    t.items = kItems;
-    t.itemCount = static_cast<int>(std::size(kItems));
-    INT_PTR r = platform::ui::RunCommonDialog(t, cc->hwndOwner, ColorDialogProc,
-                                              reinterpret_cast<LPARAM>(&state));
-    if (r < 0) {
-        platform::ui::SetCommDlgError(CDERR_DIALOGFAILURE);
-        return FALSE;
-    }
-    return r == IDOK ? TRUE : FALSE;
+    return platform::ui::RunCommonDialog("Color", 300, 184, kItems,
+                                         static_cast<int>(std::size(kItems)), DS_CENTER, cc->hwndOwner,
+                                         ColorDialogProc, reinterpret_cast<LPARAM>(&state));
 }

@@ -58,8 +58,24 @@ void DrawDocumentIcon(HDC dc, int x, int y) {
         paint::HLine(dc, x + 4, x + 11, y + row, RGB(128, 128, 128));
 }
 
-INT_PTR RunCommonDialog(const DialogTemplate& t, HWND owner, DLGPROC proc, LPARAM param) {
-    return DialogBoxIndirectParamA(nullptr, &t, owner, proc, param);
+BOOL RunCommonDialog(LPCSTR caption, short cx, short cy, const DialogItemTemplate* items,
+                     int itemCount, DWORD extraStyle, HWND owner, DLGPROC proc, LPARAM param) {
+    DialogTemplate t{};
+    t.style =
+        WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_3DLOOK | extraStyle;
+    t.cx = cx;
+    t.cy = cy;
+    t.caption = caption;
+    t.fontFace = "MS Sans Serif";
+    t.pointSize = 8;
+    t.items = items;
+    t.itemCount = itemCount;
+    INT_PTR r = DialogBoxIndirectParamA(nullptr, &t, owner, proc, param);
+    if (r < 0) {
+        SetCommDlgError(CDERR_DIALOGFAILURE);
+        return FALSE;
+    }
+    return r == IDOK ? TRUE : FALSE;
 }
 
 } // namespace platform::ui

@@ -22,7 +22,11 @@ void SendCommonHelp(HWND dialog, HWND owner, LPARAM record);
 void DrawFolderIcon(HDC dc, int x, int y, bool open = false);
 void DrawDocumentIcon(HDC dc, int x, int y);
 
-// Runs a common dialog from its template with `proc` and `param`, modally over `owner`.
-INT_PTR RunCommonDialog(const DialogTemplate& t, HWND owner, DLGPROC proc, LPARAM param);
+// Runs a common dialog modally over `owner` with `proc` and `param`: the standard frame
+// (caption, system menu, modal frame, "MS Sans Serif" 8) of cx x cy dialog units holding
+// `items`, plus `extraStyle` (DS_CENTER, say). TRUE when it ended with OK; FALSE for Cancel, or
+// with CDERR_DIALOGFAILURE set when it could not run.
+BOOL RunCommonDialog(LPCSTR caption, short cx, short cy, const DialogItemTemplate* items,
+                     int itemCount, DWORD extraStyle, HWND owner, DLGPROC proc, LPARAM param);
 
 } // namespace platform::ui

@@ -601,22 +601,9 @@ BOOL RunFileDialog(LPOPENFILENAMEA ofn, bool save) {
         dlg::PushButton("Cancel", IDCANCEL, 219, 139, 56, 14),
         dlg::PushButton("&Help", pshHelp, 219, 156, 56, 14),
     };
-    DialogTemplate t{};
-    t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_3DLOOK;
-    t.cx = 282;
-    t.cy = 174;
-    t.caption = save ? "Save As" : "Open";
-    t.fontFace = "MS Sans Serif";
-    t.pointSize = 8;
-    t.items = kItems;
-    t.itemCount = static_cast<int>(std::size(kItems));
-    INT_PTR r = platform::ui::RunCommonDialog(t, ofn->hwndOwner, FileDialogProc,
-                                              reinterpret_cast<LPARAM>(&state));
-    if (r < 0) {
-        platform::ui::SetCommDlgError(CDERR_DIALOGFAILURE);
-        return FALSE;
-    }
-    return r == IDOK ? TRUE : FALSE;
+    return platform::ui::RunCommonDialog(save ? "Save As" : "Open", 282, 174, kItems,
+                                         static_cast<int>(std::size(kItems)), 0, ofn->hwndOwner,
+                                         FileDialogProc, reinterpret_cast<LPARAM>(&state));
 }
 
 } // namespace

@@ -567,21 +567,7 @@ BOOL ChooseFontA(LPCHOOSEFONTA cf) {
         dlg::LText("Sc&ript:", kScriptLabel, 98, 132, 40, 9),
         dlg::ComboBox(kScriptCombo, 98, 141, 179, 30, CBS_DROPDOWNLIST | WS_VSCROLL),
     };
-    DialogTemplate t{};
-    t.style =
-        WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_3DLOOK | DS_CENTER;
-    t.cx = 283;
-    t.cy = 158;
-    t.caption = "Font";
-    t.fontFace = "MS Sans Serif";
-    t.pointSize = 8;
-    t.items = kItems;
-    t.itemCount = static_cast<int>(std::size(kItems));
-    INT_PTR r = platform::ui::RunCommonDialog(t, cf->hwndOwner, FontDialogProc,
-                                              reinterpret_cast<LPARAM>(&state));
-    if (r < 0) {
-        platform::ui::SetCommDlgError(CDERR_DIALOGFAILURE);
-        return FALSE;
-    }
-    return r == IDOK ? TRUE : FALSE;
+    return platform::ui::RunCommonDialog("Font", 283, 158, kItems,
+                                         static_cast<int>(std::size(kItems)), DS_CENTER, cf->hwndOwner,
+                                         FontDialogProc, reinterpret_cast<LPARAM>(&state));
 }
