@@ -675,7 +675,7 @@ BOOL ChooseColorA(LPCHOOSECOLORA cc) {
         dlg::EditText(kBlue, 268, 152, 18, 12, WS_GROUP),
         dlg::PushButton("&Add to Custom Colors", kAdd, 152, 166, 142, 14, WS_GROUP),
     };
-    return platform::ui::RunCommonDialog("Color", 300, 184, kItems,
-                                         static_cast<int>(std::size(kItems)), DS_CENTER, cc->hwndOwner,
-                                         ColorDialogProc, reinterpret_cast<LPARAM>(&state));
+    return platform::ui::RunCommonDialog(
+        "Color", 300, 184, kItems, static_cast<int>(std::size(kItems)), DS_CENTER, cc->hwndOwner,
+        ColorDialogProc, reinterpret_cast<LPARAM>(&state));
 }

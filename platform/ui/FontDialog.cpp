@@ -567,7 +567,7 @@ BOOL ChooseFontA(LPCHOOSEFONTA cf) {
         dlg::LText("Sc&ript:", kScriptLabel, 98, 132, 40, 9),
         dlg::ComboBox(kScriptCombo, 98, 141, 179, 30, CBS_DROPDOWNLIST | WS_VSCROLL),
     };
-    return platform::ui::RunCommonDialog("Font", 283, 158, kItems,
-                                         static_cast<int>(std::size(kItems)), DS_CENTER, cf->hwndOwner,
-                                         FontDialogProc, reinterpret_cast<LPARAM>(&state));
+    return platform::ui::RunCommonDialog(
+        "Font", 283, 158, kItems, static_cast<int>(std::size(kItems)), DS_CENTER, cf->hwndOwner,
+        FontDialogProc, reinterpret_cast<LPARAM>(&state));
 }
