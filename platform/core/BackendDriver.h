@@ -15,9 +15,18 @@
 #include <vector>
 
 #include "platform/core/Surface.h"
+#include "platform/core/WinConst.h"
 #include "platform/core/WinTypes.h"
 
 namespace platform {
+
+// A program to start, and how.
+struct ProgramStart {
+    std::string file;                // the name as given ("X.EXE", a path)
+    std::vector<std::string> args;   // the argument vector; args[0] is the program's name
+    std::string directory;           // its working directory; empty: this program's
+    int showCommand = SW_SHOWNORMAL; // how it is asked to show its window (StartShowCommand)
+};
 
 // A window of another program, as the backend sees it.
 struct ForeignWindowInfo {
@@ -94,14 +103,28 @@ public:
     virtual bool PostForeign(uint64_t /*nativeId*/, UINT /*msg*/, WPARAM, LPARAM) { return false; }
     virtual bool ActivateForeign(uint64_t /*nativeId*/) { return false; }
     virtual bool RestoreForeign(uint64_t /*nativeId*/) { return false; }
+    // ShowWindow on another program's window (SW_RESTORE, SW_SHOW, SW_MINIMIZE ...): a program
+    // of this platform does it itself, exactly as ShowWindow would there; others get what the
+    // display offers. False when nothing could be done.
+    virtual bool ShowForeign(uint64_t nativeId, int cmdShow) {
+        return cmdShow == SW_RESTORE && RestoreForeign(nativeId);
+    }
+    // GetLastActivePopup of another program's window: the window's own id when it has none or
+    // cannot say.
+    virtual uint64_t LastActivePopupForeign(uint64_t nativeId) { return nativeId; }
+    // What is known now of another program's window; nullopt when it is gone.
+    virtual std::optional<ForeignWindowInfo> ReadForeignWindow(uint64_t /*nativeId*/) {
+        return std::nullopt;
+    }
     virtual uint64_t ForegroundForeign() { return 0; }
     // A registered message name known to every process on the display (X atom); 0 if none.
     virtual UINT RegisterMessageName(const std::string& /*name*/) { return 0; }
 
     // ---- Programs ----
-    // Starts `path` with `args` (args[0] is the program name). Returns a value above 32 on
-    // success, else an error code (ERROR_FILE_NOT_FOUND, ...).
-    virtual int StartProgram(const std::string& file, const std::vector<std::string>& args) = 0;
+    // Starts a program (found with FindProgram) in its working directory, telling it the show
+    // command. Returns a value above 32 on success, else an error code (ERROR_FILE_NOT_FOUND,
+    // ...).
+    virtual int StartProgram(const ProgramStart& start) = 0;
 };
 
 // The current backend (created on first use by CreateBackend()).

@@ -55,23 +55,8 @@ HWND PointerTarget(int* hit) {
         *hit = HTCLIENT;
         return ws.capture;
     }
-    HWND h = WindowFromPoint(ws.pointer);
-    if (!h) {
-        *hit = HTNOWHERE;
-        return nullptr;
-    }
-    *hit = static_cast<int>(SendMessageA(h, WM_NCHITTEST, 0,
-                                         MAKELPARAM(static_cast<WORD>(ws.pointer.x),
-                                                    static_cast<WORD>(ws.pointer.y))));
-    // A window that is transparent to hits passes the pointer to its parent.
-    while (*hit == HTTRANSPARENT && GetParent(h) && IsWindow(GetParent(h)) &&
-           (GetWindowLongA(h, GWL_STYLE) & WS_CHILD)) {
-        h = GetParent(h);
-        *hit = static_cast<int>(SendMessageA(h, WM_NCHITTEST, 0,
-                                             MAKELPARAM(static_cast<WORD>(ws.pointer.x),
-                                                        static_cast<WORD>(ws.pointer.y))));
-    }
-    if (!IsWindow(h))
+    HWND h = platform::WindowAtPoint(ws.pointer, hit);
+    if (!h || !IsWindow(h))
         return nullptr;
     // Input to a disabled window (a dialog's owner, say) is dropped.
     HWND top = ws.TopLevelOf(h);

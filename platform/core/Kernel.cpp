@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/core/BackendDriver.h"
+#include "platform/core/Platform.h"
 #include "platform/core/ProfileFile.h"
 #include "platform/core/ResourceTable.h"
 #include "platform/core/WinKernel.h"
@@ -367,26 +368,39 @@ std::vector<std::string> SplitArguments(const std::string& text) {
     return args;
 }
 
-int StartProgram(const std::string& file, const std::string& parameters) {
+int StartProgram(const std::string& file, const std::string& parameters, const char* directory,
+                 int showCommand) {
     if (file.empty())
         return SE_ERR_FNF;
-    std::vector<std::string> args{file};
+    platform::ProgramStart start;
+    start.file = file;
+    start.args.push_back(file);
     for (auto& a : SplitArguments(parameters))
-        args.push_back(a);
-    return platform::Backend().StartProgram(file, args);
+        start.args.push_back(a);
+    start.showCommand = showCommand;
+    if (directory && *directory) {
+        struct stat st;
+        if (stat(directory, &st) != 0 || !S_ISDIR(st.st_mode))
+            return static_cast<int>(ERROR_PATH_NOT_FOUND);
+        start.directory = directory;
+        // A relative path names a file in that directory, as it would from there.
+        if (file.find('/') != std::string::npos && file[0] != '/')
+            start.file = start.directory + "/" + file;
+    }
+    return platform::Backend().StartProgram(start);
 }
 
 } // namespace
 
-HINSTANCE ShellExecuteA(HWND, LPCSTR operation, LPCSTR file, LPCSTR parameters, LPCSTR,
-                        INT) {
+HINSTANCE ShellExecuteA(HWND, LPCSTR operation, LPCSTR file, LPCSTR parameters, LPCSTR directory,
+                        INT showCmd) {
     if (operation && strcasecmp(operation, "open") != 0)
         return reinterpret_cast<HINSTANCE>(static_cast<ULONG_PTR>(SE_ERR_NOASSOC));
-    int r = StartProgram(file ? file : "", parameters ? parameters : "");
+    int r = StartProgram(file ? file : "", parameters ? parameters : "", directory, showCmd);
     return reinterpret_cast<HINSTANCE>(static_cast<ULONG_PTR>(r));
 }
 
-UINT WinExec(LPCSTR commandLine, UINT) {
+UINT WinExec(LPCSTR commandLine, UINT showCmd) {
     std::vector<std::string> words = SplitArguments(commandLine ? commandLine : "");
     if (words.empty())
         return ERROR_FILE_NOT_FOUND;
@@ -396,10 +410,24 @@ UINT WinExec(LPCSTR commandLine, UINT) {
             rest += ' ';
         rest += '"' + words[i] + '"';
     }
-    return static_cast<UINT>(StartProgram(words[0], rest));
+    return static_cast<UINT>(StartProgram(words[0], rest, nullptr, static_cast<int>(showCmd)));
 }
 
 namespace platform {
+
+std::optional<int> StartShowCommand() {
+    static const std::optional<int> s_command = []() -> std::optional<int> {
+        const char* value = getenv(kStartShowVariable);
+        if (!value || !*value)
+            return std::nullopt;
+        char* end = nullptr;
+        long n = strtol(value, &end, 10);
+        if (*end || n < SW_HIDE || n > SW_SHOWDEFAULT || n == SW_SHOWDEFAULT)
+            return std::nullopt;
+        return static_cast<int>(n);
+    }();
+    return s_command;
+}
 
 // Finds the executable for a program name: a name with a slash is taken as it is; otherwise
 // the program directory is searched first, then PATH. "X.EXE" also finds "x".

@@ -277,6 +277,7 @@ void PostQuitMessage(int exitCode) {
 BOOL PeekMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeFlags) {
     WindowSystem& ws = WS();
     platform::Backend().PollEvents();
+    platform::EndSessionIfRequested();
     bool remove = (removeFlags & PM_REMOVE) != 0;
     MSG m{};
     bool found = TakeQueued(ws.posted, &m, hwnd, filterMin, filterMax, remove) ||

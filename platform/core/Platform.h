@@ -2,6 +2,7 @@
 // time, and process facts.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "platform/core/WinTypes.h"
@@ -44,8 +45,26 @@ void AddSystemClassRegistrar(void (*registrar)());
 void RegisterSystemClasses();
 
 // Finds the executable for a program name: the program directory first, then PATH; "X.EXE"
-// also finds "x". Empty when there is none.
+// also finds "x". A name with a slash is taken as it is. Empty when there is none.
 std::string FindProgram(const std::string& file);
+
+// The show command that the program which started this one asked for (ShellExecuteA's or
+// WinExec's show state), or nullopt when none was given (started from a shell, say). It travels
+// in the environment variable kStartShowVariable. AfxWinMain makes it the application's
+// m_nCmdShow, and ShowWindow with SW_SHOWDEFAULT uses it.
+std::optional<int> StartShowCommand();
+constexpr const char* kStartShowVariable = "ORVANE_START_SHOW";
+
+// Ends the program as a log-off does on SIGTERM, SIGHUP and SIGINT (or, with false, stops doing
+// so and restores what the signals did before): when messages are next looked for, every
+// top-level window of this program gets WM_QUERYENDSESSION and then WM_ENDSESSION (TRUE), both
+// with ENDSESSION_LOGOFF, whatever they answer; then WM_QUIT (exit code 0) is posted.
+void CatchSessionEndSignals(bool catchThem);
+// A descriptor that becomes readable when such a signal has come, for a backend that blocks in
+// poll(); -1 while no signals are caught.
+int SignalWakeFd();
+// Does what a caught signal asks, if one came (the message retrieval calls it). True if it did.
+bool EndSessionIfRequested();
 
 // How long a SendMessageA to another program's window may take before it gives up.
 constexpr DWORD kCrossProcessSendTimeoutMs = 2000;

@@ -154,14 +154,16 @@ Region WindowSystem::VisibleScreenRegion(const WindowRecord& w, bool client,
         return region;
     region.Add(client ? ClientScreenRect(w) : ScreenRect(w));
     bool shared = Backend().SharesScreenSurface();
-    // Walk up: each level clips to the parent's client area and loses what siblings above it
-    // cover. At the top level, windows above cover it only when all share one surface.
+    // Walk up: each level clips to the parent's client area, and loses what siblings above it
+    // cover when it clips its siblings (WS_CLIPSIBLINGS; without it a child draws over them, as
+    // a control inside a group box does). At the top level, windows above cover it only when all
+    // share one surface.
     const WindowRecord* cur = &w;
     while (cur && !region.IsEmpty()) {
         const WindowRecord* parent = cur->parent ? Find(cur->parent) : nullptr;
         if (parent)
             region.Intersect(ClientScreenRect(*parent));
-        if (parent || shared) {
+        if ((parent && (cur->style & WS_CLIPSIBLINGS)) || (!parent && shared)) {
             const std::vector<HWND>& sibs = parent ? parent->children : topLevels;
             for (HWND s : sibs) {
                 if (s == cur->self)

@@ -155,6 +155,12 @@ public:
     DWORD processOverride = 0; // a simulated program is running (headless)
 };
 
+// The window that pointer input at `screen` goes to and its hit-test code (WM_NCHITTEST): the
+// front-most shown top-level window there, then its front-most shown child there, depth first.
+// A child that answers HTTRANSPARENT passes the point on to the siblings beneath it, then to its
+// parent; a disabled child gives it to its parent. Null (HTNOWHERE) over bare desktop.
+HWND WindowAtPoint(POINT screen, int* hit);
+
 // The process id of the code that runs now: this process, or the simulated program whose code
 // runs inside a ScopedProcess.
 DWORD CurrentProcessId();

@@ -74,10 +74,19 @@ void SendSizeAndMove(WindowRecord& w) {
         Send(h, WM_MOVE, 0, MAKELPARAM(org.x, org.y));
 }
 
+// `gone` is being destroyed, hidden or minimised: it gives up the activation and the focus,
+// and says so (WM_ACTIVATE, WM_KILLFOCUS), so that what it holds (the text of an edit, say) is
+// taken while its owners still exist. Another window of this program takes the activation when
+// there is one to take it.
 void ActivateNextAfter(HWND gone) {
     WindowSystem& ws = WS();
     if (ws.active != gone && ws.focus != gone && !IsChild(gone, ws.focus))
         return;
+    if (WindowRecord* g = ws.Find(gone); g && g->parent) {
+        // A child: its top-level window stays active, only the focus leaves.
+        SetFocus(nullptr);
+        return;
+    }
     HWND next = nullptr;
     if (WindowRecord* g = ws.Find(gone))
         if (g->owner && ws.IsShown(*ws.Find(g->owner)) && IsWindowEnabled(g->owner))
@@ -92,18 +101,17 @@ void ActivateNextAfter(HWND gone) {
                     break;
                 }
         }
-    if (ws.active == gone || (ws.focus && (ws.focus == gone || IsChild(gone, ws.focus)))) {
-        if (next) {
-            SetActiveWindow(next);
-        } else {
-            if (ws.focus == gone || IsChild(gone, ws.focus))
-                ws.focus = nullptr;
-            if (ws.active == gone)
-                ws.active = nullptr;
-            if (ws.foreground == gone)
-                ws.foreground = nullptr;
-        }
+    if (next) {
+        SetActiveWindow(next);
+    } else {
+        if (ws.active == gone)
+            SetActiveWindow(nullptr);
+        if (ws.foreground == gone)
+            ws.foreground = nullptr;
     }
+    // Whatever the activation did, the focus does not stay inside.
+    if (ws.focus && (ws.focus == gone || IsChild(gone, ws.focus)))
+        SetFocus(nullptr);
 }
 
 void DestroyRecursive(HWND hwnd) {
@@ -693,6 +701,15 @@ HWND GetLastActivePopup(HWND hwnd) {
     WindowRecord* w = WS().Find(hwnd);
     if (!w)
         return nullptr;
+    if (w->nativeId && w->processId != platform::CurrentProcessId()) {
+        // Another program's window: that program knows.
+        uint64_t popup = platform::Backend().LastActivePopupForeign(w->nativeId);
+        if (!popup || popup == w->nativeId)
+            return hwnd;
+        auto info = platform::Backend().ReadForeignWindow(popup);
+        HWND proxy = info ? platform::ForeignProxy(*info) : nullptr;
+        return proxy ? proxy : hwnd;
+    }
     if (w->lastActivePopup && IsWindow(w->lastActivePopup) &&
         (WS().Find(w->lastActivePopup)->style & WS_VISIBLE))
         return w->lastActivePopup;
@@ -712,7 +729,11 @@ DWORD GetWindowThreadProcessId(HWND hwnd, LPDWORD processId) {
 
 namespace {
 
-void MakeVisible(WindowRecord& w) {
+// When the display hears of a window that was shown: at once, or after the caller has changed
+// more (a window shown minimised is never shown normal on the way).
+enum class Sync { Now, Later };
+
+void MakeVisible(WindowRecord& w, Sync sync = Sync::Now) {
     WindowSystem& ws = WS();
     HWND h = w.self;
     Send(h, WM_SHOWWINDOW, TRUE, 0);
@@ -722,7 +743,8 @@ void MakeVisible(WindowRecord& w) {
     r->style |= WS_VISIBLE;
     r->ncDirty = true;
     ws.InvalidateClient(*r, nullptr, true, true);
-    NotifyBackend(*r);
+    if (sync == Sync::Now)
+        NotifyBackend(*r);
 }
 
 void MakeHidden(WindowRecord& w) {
@@ -774,8 +796,13 @@ void SetIconic(WindowRecord& w, bool iconic) {
             ws.InvalidateClient(*r, nullptr, true, true);
         }
         NotifyBackend(*r);
-        SendSizeAndMove(*r);
     }
+    // A minimised window has given up the activation and the focus before it hears of its new
+    // size, as it does on the platform.
+    if (iconic)
+        ActivateNextAfter(h);
+    if (WindowRecord* r = ws.Find(h))
+        SendSizeAndMove(*r);
 }
 
 } // namespace
@@ -785,10 +812,16 @@ BOOL ShowWindow(HWND hwnd, int cmdShow) {
     WindowRecord* w = ws.Find(hwnd);
     if (!w)
         return FALSE;
+    // The default is what the program that started this one asked for.
+    if (cmdShow == SW_SHOWDEFAULT)
+        cmdShow = platform::StartShowCommand().value_or(SW_SHOWNORMAL);
     BOOL wasVisible = (w->style & WS_VISIBLE) ? TRUE : FALSE;
     if (w->processId != platform::CurrentProcessId() && w->nativeId) {
-        if (cmdShow == SW_RESTORE)
-            platform::Backend().RestoreForeign(w->nativeId);
+        uint64_t id = w->nativeId;
+        platform::Backend().ShowForeign(id, cmdShow);
+        // Its state as it is now (restored, shown ...).
+        if (auto info = platform::Backend().ReadForeignWindow(id))
+            platform::ForeignWindowChanged(*info);
         return wasVisible;
     }
     bool topLevel = !w->parent;
@@ -801,8 +834,12 @@ BOOL ShowWindow(HWND hwnd, int cmdShow) {
     case SW_SHOWMINIMIZED:
     case SW_MINIMIZE:
     case SW_SHOWMINNOACTIVE:
-        if (!wasVisible)
-            MakeVisible(*w);
+        if (!wasVisible) {
+            // Shown straight into the minimised state: other programs never see it normal.
+            MakeVisible(*w, Sync::Later);
+            if ((w = ws.Find(hwnd)) && (w->style & WS_MINIMIZE))
+                NotifyBackend(*w);
+        }
         if ((w = ws.Find(hwnd)))
             SetIconic(*w, true);
         // A minimised window gives up the activation.
@@ -1116,39 +1153,79 @@ BOOL AdjustWindowRect(LPRECT rect, DWORD style, BOOL menu) {
     return AdjustWindowRectEx(rect, style, menu, 0);
 }
 
-static HWND DeepestChildAt(HWND hwnd, POINT screen, bool skipDisabled) {
+namespace {
+
+// The window inside `hwnd` (whose rectangle holds `screen`) that takes pointer input there, with
+// its hit-test code: the front-most shown child under the point, searched depth first. A child
+// that answers HTTRANSPARENT lets the point through to the siblings beneath it, and then to its
+// parent; a disabled child gives its input to its parent. Null when `hwnd` and everything in it
+// are transparent there.
+HWND HitWithin(HWND hwnd, POINT screen, int* hit) {
     WindowSystem& ws = WS();
     WindowRecord* w = ws.Find(hwnd);
     if (!w)
         return nullptr;
     RECT cs = ws.ClientScreenRect(*w);
-    if (!PtInRect(&cs, screen))
-        return hwnd;
-    for (HWND c : w->children) {
-        WindowRecord* cr = ws.Find(c);
-        if (!cr || !(cr->style & WS_VISIBLE))
-            continue;
-        RECT r = ws.ScreenRect(*cr);
-        if (PtInRect(&r, screen)) {
-            if (skipDisabled && (cr->style & WS_DISABLED))
-                return hwnd;
-            return DeepestChildAt(c, screen, skipDisabled);
+    if (PtInRect(&cs, screen)) {
+        std::vector<HWND> children = w->children; // hit tests may change the list
+        for (HWND c : children) {
+            WindowRecord* cr = ws.Find(c);
+            if (!cr || !(cr->style & WS_VISIBLE))
+                continue;
+            RECT r = ws.ScreenRect(*cr);
+            if (!PtInRect(&r, screen))
+                continue;
+            if (cr->style & WS_DISABLED)
+                break;
+            if (HWND found = HitWithin(c, screen, hit))
+                return found;
         }
     }
+    if (!IsWindow(hwnd))
+        return nullptr;
+    int code = static_cast<int>(
+        SendMessageA(hwnd, WM_NCHITTEST, 0,
+                     MAKELPARAM(static_cast<WORD>(screen.x), static_cast<WORD>(screen.y))));
+    if (code == HTTRANSPARENT || !IsWindow(hwnd))
+        return nullptr;
+    *hit = code;
     return hwnd;
 }
 
-HWND WindowFromPoint(POINT point) {
+} // namespace
+
+namespace platform {
+
+HWND WindowAtPoint(POINT screen, int* hit) {
     WindowSystem& ws = WS();
-    for (HWND t : ws.topLevels) {
+    int code = HTNOWHERE;
+    std::vector<HWND> tops = ws.topLevels;
+    for (HWND t : tops) {
         WindowRecord* w = ws.Find(t);
         if (!w || !ws.IsShown(*w))
             continue;
         RECT r = ws.ScreenRect(*w);
-        if (PtInRect(&r, point))
-            return DeepestChildAt(t, point, true);
+        if (!PtInRect(&r, screen))
+            continue;
+        HWND found = HitWithin(t, screen, &code);
+        if (!found && IsWindow(t)) {
+            // A top-level window that lets the point through still gets it.
+            found = t;
+            code = HTTRANSPARENT;
+        }
+        if (hit)
+            *hit = code;
+        return found;
     }
+    if (hit)
+        *hit = HTNOWHERE;
     return nullptr;
+}
+
+} // namespace platform
+
+HWND WindowFromPoint(POINT point) {
+    return platform::WindowAtPoint(point, nullptr);
 }
 
 HWND ChildWindowFromPoint(HWND parent, POINT point) {

@@ -250,21 +250,21 @@ HBRUSH CDialog::OnCtlColor(HDC dc, HWND, UINT type) {
     return DialogBrush(app->DialogBkColor());
 }
 
-LRESULT CDialog::OnCommandHelp(WPARAM, LPARAM) {
-    if (m_nIDHelp)
-        if (CWinApp* app = AfxGetApp()) {
-            app->WinHelp(HID_BASE_RESOURCE + m_nIDHelp, HELP_CONTEXT);
-            return TRUE;
-        }
-    return FALSE;
+LRESULT CDialog::OnCommandHelp(WPARAM, LPARAM lParam) {
+    DWORD_PTR context = lParam      ? static_cast<DWORD_PTR>(lParam)
+                        : m_nIDHelp ? HID_BASE_RESOURCE + m_nIDHelp
+                                    : 0;
+    CWinApp* app = AfxGetApp();
+    if (!context || !app)
+        return FALSE;
+    app->WinHelp(context, HELP_CONTEXT);
+    return TRUE;
 }
 
 LRESULT CDialog::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
     case WM_INITDIALOG:
         return OnInitDialog();
-    case WM_COMMANDHELP:
-        return OnCommandHelp(wParam, lParam);
     case WM_CTLCOLORMSGBOX:
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORLISTBOX:

@@ -9,7 +9,9 @@
 //   (Escape, the close box, IDCANCEL) calls OnCancel: the base ends with IDCANCEL.
 // - Other commands go to the dialog's OnCommand, then to the application (CWinApp::OnCmdMsg).
 // - F1 sends WM_COMMANDHELP to the dialog; the base asks the application's WinHelp for
-//   0x20000 + m_nIDHelp (the template id) with HELP_CONTEXT.
+//   0x20000 + m_nIDHelp (the template id) with HELP_CONTEXT, or for the context the message
+//   carries. A Help button (ID_HELP) goes to the application like other commands; its
+//   CWinApp::OnHelp asks the active dialog the same way.
 // - WM_CTLCOLOR... give the application's dialog colours (CWinApp::SetDialogBkColor) to the
 //   dialog, its static controls and buttons; edits and lists keep the window colours.
 // - WM_DRAWITEM and WM_MEASUREITEM of owner-drawn controls go to the control's object
@@ -22,11 +24,6 @@
 #include <vector>
 
 #include "platform/fw/CWnd.h"
-
-// The framework's own help request (F1 in a dialog) and command ids.
-#define WM_COMMANDHELP 0x0365
-#define ID_HELP 0xE146
-#define HID_BASE_RESOURCE 0x00020000UL
 
 #define CTLCOLOR_MSGBOX 0
 #define CTLCOLOR_EDIT 1
@@ -119,7 +116,7 @@ protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     // WM_CTLCOLOR...: `type` is CTLCOLOR_DLG, CTLCOLOR_STATIC, ...; null means the default.
     virtual HBRUSH OnCtlColor(HDC dc, HWND control, UINT type);
-    virtual LRESULT OnCommandHelp(WPARAM wParam, LPARAM lParam);
+    LRESULT OnCommandHelp(WPARAM wParam, LPARAM lParam) override;
     // Attaches this object to the next window made (the dialog) around a creating call.
     BOOL CreateWithHook(const DialogTemplate* dialogTemplate, HWND parent);
     const DialogTemplate* Template() const;

@@ -53,4 +53,15 @@ BOOL CFrameWnd::OnCommand(WPARAM wParam, LPARAM) {
     return app ? app->OnCmdMsg(LOWORD(wParam)) : FALSE;
 }
 
+LRESULT CFrameWnd::OnCommandHelp(WPARAM, LPARAM lParam) {
+    DWORD_PTR context = lParam      ? static_cast<DWORD_PTR>(lParam)
+                        : m_nIDHelp ? HID_BASE_RESOURCE + m_nIDHelp
+                                    : 0;
+    CWinApp* app = AfxGetApp();
+    if (!context || !app)
+        return FALSE;
+    app->WinHelp(context, HELP_CONTEXT);
+    return TRUE;
+}
+
 void CFrameWnd::PostNcDestroy() { delete this; }

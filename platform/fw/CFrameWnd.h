@@ -1,7 +1,9 @@
 // CFrameWnd: a top-level frame window made from resources. LoadFrame takes the title from the
 // string table, the icon, the menu and the accelerator table from the resources of the same id.
 // The frame owns itself: when its window is destroyed the object deletes itself. Commands that
-// neither the frame nor its children handle go to the application (OnCmdMsg).
+// neither the frame nor its children handle go to the application (OnCmdMsg). Asked for help on
+// itself (WM_COMMANDHELP, see CWinApp::OnHelp) it shows the context 0x20000 + m_nIDHelp, its
+// resource id.
 #pragma once
 
 #include "platform/fw/CWnd.h"
@@ -23,6 +25,7 @@ public:
 
 protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    LRESULT OnCommandHelp(WPARAM wParam, LPARAM lParam) override;
     void PostNcDestroy() override;
 };
 

@@ -4,6 +4,7 @@
 
 #include "platform/core/Platform.h"
 #include "platform/ui/Install.h"
+#include "platform/ui/ModalLoop.h"
 #include "platform/fw/CWnd.h"
 
 namespace {
@@ -16,11 +17,18 @@ CWinApp::CWinApp(LPCSTR appName) : m_pszAppName(appName) {
     g_app = this;
     // Every program with an application object has the standard controls, dialogs and menus.
     platform::ui::Install();
+    // Dialogs, message boxes and menus run loops of their own; the idle processing keeps its
+    // turns in them.
+    platform::ui::SetAppIdleProcessing(
+        {[this](LONG count) { return IdlePass(count) != FALSE; },
+         [this](const MSG& msg) { return IsIdleMessage(&msg) != FALSE; }});
 }
 
 CWinApp::~CWinApp() {
-    if (g_app == this)
+    if (g_app == this) {
         g_app = nullptr;
+        platform::ui::SetAppIdleProcessing({});
+    }
 }
 
 void CWinApp::SetHelpPathFromModule() {
@@ -45,6 +53,19 @@ void CWinApp::WinHelp(DWORD_PTR data, UINT cmd) {
 }
 BOOL CWinApp::OnCmdMsg(UINT) { return FALSE; }
 BOOL CWinApp::OnIdle(LONG) { return FALSE; }
+
+void CWinApp::OnHelp() {
+    HWND main = m_pMainWnd ? m_pMainWnd->m_hWnd : nullptr;
+    bool mainAsked = false;
+    for (HWND h = GetActiveWindow(); h && IsWindow(h); h = GetWindow(h, GW_OWNER)) {
+        mainAsked = mainAsked || h == main;
+        if (SendMessageA(h, WM_COMMANDHELP, 0, 0))
+            return;
+    }
+    if (main && !mainAsked && IsWindow(main) && SendMessageA(main, WM_COMMANDHELP, 0, 0))
+        return;
+    WinHelp(0, HELP_CONTENTS);
+}
 
 void CWinApp::SetDialogBkColor(COLORREF background, COLORREF text) {
     m_dialogBk = background;
@@ -94,7 +115,7 @@ int CWinApp::Run() {
     for (;;) {
         while (idle && !PeekMessageA(&peek, nullptr, 0, 0, PM_NOREMOVE)) {
             platform::BeginIdlePass();
-            if (!OnIdle(count++)) {
+            if (!IdlePass(count++)) {
                 idle = false;
                 break;
             }
@@ -104,14 +125,37 @@ int CWinApp::Run() {
             platform::WaitForWorkUntil(next);
         }
         do {
-            if (!PumpMessage())
+            if (!PumpMessage()) {
+                EndMainWindow();
                 return ExitInstance();
+            }
             if (IsIdleMessage(&m_msgCur)) {
                 idle = true;
                 count = 0;
             }
         } while (PeekMessageA(&peek, nullptr, 0, 0, PM_NOREMOVE));
     }
+}
+
+BOOL CWinApp::IdlePass(LONG count) {
+    // A pass that runs a loop of its own (a message box, say) gets no passes inside it.
+    if (m_inIdle)
+        return FALSE;
+    m_inIdle = true;
+    BOOL more = OnIdle(count);
+    m_inIdle = false;
+    return more;
+}
+
+void CWinApp::EndMainWindow() {
+    // The loop ended while the main window is still there (the session ended, say): it is
+    // destroyed as a closed main window is, so everything it owns ends in its order before
+    // ExitInstance. Its end posts WM_QUIT again, which is taken away here.
+    if (!m_pMainWnd || !IsWindow(m_pMainWnd->m_hWnd))
+        return;
+    m_pMainWnd->DestroyWindow();
+    MSG quit;
+    PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
 }
 
 HICON CWinApp::LoadIcon(UINT id) const {
@@ -122,8 +166,10 @@ int AfxWinMain(int cmdShow) {
     CWinApp* app = AfxGetApp();
     if (!app)
         return 1;
+    // Asked by the system to end (a signal), the program ends as at a log-off.
+    platform::CatchSessionEndSignals(true);
     app->m_hInstance = GetModuleHandleA(nullptr);
-    app->m_nCmdShow = cmdShow;
+    app->m_nCmdShow = platform::StartShowCommand().value_or(cmdShow);
     app->SetHelpPathFromModule();
     if (!app->InitApplication() || !app->InitInstance()) {
         if (app->m_pMainWnd && IsWindow(app->m_pMainWnd->m_hWnd))

@@ -7,7 +7,8 @@
 // asked for with platform::RequestIdleAt (never sooner than 4 ms after the pass), or else with
 // the next message or timer and at the latest 100 ms later. A pass that answers FALSE ends idle
 // processing until the next message. The loop never spins: between passes it waits in the
-// backend.
+// backend. When the loop ends (WM_QUIT) while the main window still exists, the main window is
+// destroyed first, as if it had been closed; then ExitInstance runs.
 #pragma once
 
 #include "platform/Win.h"
@@ -31,8 +32,14 @@ public:
     // Shows help for `data` with command `cmd` (HELP_CONTEXT, HELP_CONTENTS, ...) from the
     // application's help file, through the help viewer, on behalf of the main window.
     virtual void WinHelp(DWORD_PTR data, UINT cmd);
-    // Routes a command that no window handled (the help command, say). TRUE when handled.
+    // Routes a command that no window handled (the help command, say). TRUE when handled. The
+    // base handles none; an application that offers F1 help routes ID_HELP to OnHelp here.
     virtual BOOL OnCmdMsg(UINT id);
+    // The framework's help command (F1, Help buttons): asks the active window of this program
+    // for help on itself (WM_COMMANDHELP; a frame or dialog answers with 0x20000 plus its
+    // resource id through WinHelp), then its owners, then the main window; when none answers,
+    // WinHelp shows the contents (HELP_CONTENTS, 0).
+    void OnHelp();
 
     // ---- Services ----
     // The background and text colours of every dialog of the process.
@@ -62,17 +69,23 @@ public:
     int m_exitCode = 0;
 
 private:
+    BOOL IdlePass(LONG count);
+    void EndMainWindow();
+
     MSG m_msgCur{};
     char m_helpPath[MAX_PATH] = {};
     POINT m_lastMousePos{-1, -1};
     COLORREF m_dialogBk = RGB(192, 192, 192);
     COLORREF m_dialogText = RGB(0, 0, 0);
     bool m_hasDialogColors = false;
+    bool m_inIdle = false;
 };
 
 // The application object (null before it is constructed and after it is destroyed).
 CWinApp* AfxGetApp();
 
 // The framework's main: runs the application object's start-up, loop and exit; returns the exit
-// code. `cmdShow` is the show state the process was started with.
+// code. m_nCmdShow is the show state the program that started this one asked for (ShellExecuteA,
+// WinExec), else `cmdShow`. SIGTERM, SIGHUP and SIGINT end the program as a log-off does
+// (platform::CatchSessionEndSignals).
 int AfxWinMain(int cmdShow = SW_SHOWNORMAL);

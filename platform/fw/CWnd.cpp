@@ -10,10 +10,12 @@
 namespace {
 
 // Window handle -> object. Handles are generation-checked, so a stale entry can never be
-// found through a new window's handle.
+// found through a new window's handle. Never destroyed: a static object of the program that
+// owns a window (made before the map was first used) destroys it while the process ends, and
+// its messages still have to find their object.
 std::map<HWND, CWnd*>& HandleMap() {
-    static std::map<HWND, CWnd*> map;
-    return map;
+    static auto* map = new std::map<HWND, CWnd*>;
+    return *map;
 }
 
 // The object whose window is being created right now (the framework's creation hook attaches
@@ -267,7 +269,14 @@ LRESULT CWnd::Dispatch(UINT msg, WPARAM wp, LPARAM lp, bool* handled) {
     case WM_HOTKEY:
         OnHotKey(static_cast<UINT>(wp), LOWORD(lp), HIWORD(lp));
         return 0;
+    case WM_MENUSELECT:
+        OnMenuSelect(LOWORD(wp), HIWORD(wp), reinterpret_cast<HMENU>(lp));
+        return 0;
+    case WM_COMMANDHELP:
+        return OnCommandHelp(wp, lp);
     }
+    if (msg >= 0xC000 && msg <= 0xFFFF)
+        return OnRegisteredMessage(msg, wp, lp);
     *handled = false;
     return 0;
 }
@@ -311,6 +320,9 @@ void CWnd::OnHScroll(UINT, UINT, HWND) { Default(); }
 void CWnd::OnVScroll(UINT, UINT, HWND) { Default(); }
 void CWnd::OnGetMinMaxInfo(MINMAXINFO*) { Default(); }
 void CWnd::OnHotKey(UINT, UINT, UINT) { Default(); }
+void CWnd::OnMenuSelect(UINT, UINT, HMENU) { Default(); }
+LRESULT CWnd::OnRegisteredMessage(UINT, WPARAM, LPARAM) { return Default(); }
+LRESULT CWnd::OnCommandHelp(WPARAM, LPARAM) { return FALSE; }
 
 void CWnd::OnNcDestroy() {
     // The main window's end ends the message loop.
@@ -341,7 +353,9 @@ LRESULT CALLBACK AfxWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 LPCSTR AfxRegisterWndClass(UINT classStyle, HCURSOR cursor, HBRUSH background, HICON icon) {
-    static std::map<std::string, std::string> names;
+    // Never destroyed, like the handle map: the names handed out stay valid to the very end.
+    static auto* s_names = new std::map<std::string, std::string>;
+    auto& names = *s_names;
     char name[128];
     snprintf(name, sizeof name, "Afx:%x:%lx:%lx:%lx", classStyle,
              static_cast<unsigned long>(reinterpret_cast<ULONG_PTR>(cursor)),

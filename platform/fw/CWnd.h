@@ -7,6 +7,11 @@
 // base. Messages without a handler go to DefWindowProc, which calls the procedure the window
 // had before the framework took it over (the "super" procedure) or the system's default.
 //
+// Messages registered with RegisterWindowMessageA (ids 0xC000 to 0xFFFF) go to
+// OnRegisteredMessage: a class keeps the ids it registered and compares them there, answering
+// the others with the base version. WM_COMMANDHELP (the framework's help request, see
+// CWinApp::OnHelp) goes to OnCommandHelp.
+//
 // Creation: CreateEx attaches the object to the new window before its first message, so
 // OnCreate runs on the object. SubclassWindow takes over an existing window. After the window is
 // destroyed, PostNcDestroy runs as the last thing; its base version does nothing (the owner
@@ -14,6 +19,13 @@
 #pragma once
 
 #include "platform/Win.h"
+
+// The framework's own help request and command ids. WM_COMMANDHELP asks a window for help on
+// itself: lParam is a help context or 0 ("your own"); the answer is TRUE when help was given.
+#define WM_COMMANDHELP 0x0365
+#define ID_HELP 0xE146
+// A window's or dialog's help context is this plus its resource id.
+#define HID_BASE_RESOURCE 0x00020000UL
 
 class CWnd {
 public:
@@ -119,6 +131,13 @@ protected:
     virtual void OnVScroll(UINT code, UINT pos, HWND scrollBar);
     virtual void OnGetMinMaxInfo(MINMAXINFO* info);
     virtual void OnHotKey(UINT id, UINT modifiers, UINT vk);
+    // WM_MENUSELECT: the highlighted item's command id (a popup's position with MF_POPUP),
+    // its flags (0xFFFF with a null menu when the menu closes) and the menu holding it.
+    virtual void OnMenuSelect(UINT itemId, UINT flags, HMENU menu);
+    // A message registered with RegisterWindowMessageA; the result is the message's answer.
+    virtual LRESULT OnRegisteredMessage(UINT msg, WPARAM wParam, LPARAM lParam);
+    // WM_COMMANDHELP: TRUE when this window showed help (the base shows none).
+    virtual LRESULT OnCommandHelp(WPARAM wParam, LPARAM lParam);
 
     WNDPROC m_pfnSuper = nullptr;
 

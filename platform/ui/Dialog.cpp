@@ -361,10 +361,10 @@ DialogWindow::~DialogWindow() {
 }
 
 void DialogWindow::AddControl(HWND control) {
+    // Its place in the z-order is the one it was made with: below the controls made before it,
+    // so the z-order is the creation order, as the tab order is.
     if (std::find(order.begin(), order.end(), control) == order.end())
         order.push_back(control);
-    SetWindowPos(control, HWND_TOP, 0, 0, 0, 0,
-                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW);
 }
 
 void DialogWindow::RestoreFocus(HWND hwnd) {
@@ -470,7 +470,7 @@ LRESULT DialogWindow::Default(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case DM_REPOSITION:
         return 0;
     case WM_PARENTNOTIFY:
-        // Controls made later (a preview window, say) join the order, stacked on top.
+        // Controls made later (a preview window, say) join the order at its end.
         if (LOWORD(wParam) == WM_CREATE) {
             HWND c = reinterpret_cast<HWND>(lParam);
             if (IsWindow(c) && GetParent(c) == hwnd &&

@@ -30,7 +30,7 @@ public:
     bool ownerWasEnabled = false;
     std::vector<HWND> order;
 
-    // Adds a control at the end of the order and stacks it above the others.
+    // Adds a control at the end of the (tab) order.
     void AddControl(HWND control);
     ~DialogWindow() override;
 

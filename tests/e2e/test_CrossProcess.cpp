@@ -2,10 +2,12 @@
 // brings it to the front, sees it minimised and restores it; messages sent to it come back
 // with the answer (also when the peer sends back to us meanwhile), and a peer that never
 // answers costs the sender no more than the time-out.
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "platform/core/Platform.h"
 #include "tests/e2e/support/E2ETest.h"
@@ -68,6 +70,68 @@ TEST_F(CrossProcessTest, FindsAnotherProgramsWindowBringsItToTheFrontAndRestores
     m_peer->WriteLine("quit");
     EXPECT_EQ(m_peer->WaitExit(5000), std::optional<int>(0));
     EXPECT_TRUE(WaitUntil([&] { return Ask(ctl, "iswindow", "ISWINDOW") == "ISWINDOW 0"; }, 5000));
+}
+
+TEST_F(CrossProcessTest, AHiddenMinimisedCopyIsFoundRestoredAndItsDialogBroughtToTheFront) {
+    StartPeer();
+    ChildProcess& ctl = *m_controller;
+    // The first copy has a dialog open; then its window is minimised and hidden (its icon
+    // hidden), the dialog staying.
+    ASSERT_EQ(Ask(*m_peer, "peerdialog", "PEERDIALOG"), "PEERDIALOG READY");
+    unsigned long dialog = m_x.WaitForClass("E2EPeerDialog", 5000);
+    ASSERT_NE(dialog, 0u);
+    ASSERT_EQ(Ask(*m_peer, "hideicon", "HIDDEN"), "HIDDEN iconic=1 visible=0");
+    ASSERT_TRUE(WaitUntil([&] { return !m_x.Viewable(m_peerWindow); }, 5000));
+    unsigned long cover = m_x.CreateColourWindow(0, 0, 1024, 768, 0x884400);
+    m_x.Focus(cover);
+    ASSERT_TRUE(OnTop(cover));
+
+    // A second copy finds the hidden window and brings the first copy back.
+    EXPECT_EQ(Ask(ctl, "find E2EPeer", "FOUND"),
+              "FOUND 1 iconic=1 visible=0 class=E2EPeer title=E2E Peer");
+    EXPECT_EQ(Ask(ctl, "activateprevious E2EPeer", "PREVIOUS", 10000),
+              "PREVIOUS found=1 iconic=1 popup=E2EPeerDialog");
+    EXPECT_TRUE(WaitUntil([&] { return m_x.Viewable(m_peerWindow); }, 5000));
+    EXPECT_EQ(m_x.WmState(m_peerWindow), 1);
+    EXPECT_TRUE(m_peer->WaitForLine("RESTORED", 5000)) << m_peer->Output();
+    // The dialog is in front, above the restored window, and has the keyboard.
+    EXPECT_TRUE(WaitUntil([&] { return OnTop(dialog); }, 5000));
+    EXPECT_TRUE(WaitUntil([&] { return m_x.FocusWindow() == dialog; }, 5000));
+    auto order = m_x.Stacking();
+    auto at = [&](unsigned long w) { return std::find(order.begin(), order.end(), w); };
+    EXPECT_LT(at(cover), at(m_peerWindow));
+    EXPECT_LT(at(m_peerWindow), at(dialog));
+    // The first copy agrees: shown, not minimised, its dialog active.
+    EXPECT_TRUE(WaitUntil(
+        [&] { return Ask(*m_peer, "state", "STATE") == "STATE active=E2EPeerDialog peer=1,0"; },
+        5000))
+        << m_peer->Output();
+}
+
+TEST_F(CrossProcessTest, AStartedProgramGetsItsDirectoryAndShowState) {
+    ChildProcess& driver = StartDriver();
+    char dir[] = "/tmp/orvane-e2e-start-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    std::string command = "spawn " + AppPath() + " " + dir + " 7"; // SW_SHOWMINNOACTIVE
+    std::string reply = Ask(driver, command, "SPAWNED");
+    unsigned long result = 0;
+    ASSERT_EQ(sscanf(reply.c_str(), "SPAWNED %lu", &result), 1) << reply;
+    EXPECT_GT(result, 32u);
+    // The started program writes to the output it was given: the driver's.
+    auto ready = driver.WaitForLine("APP READY", 10000);
+    ASSERT_TRUE(ready) << driver.Output();
+    EXPECT_EQ(*ready, std::string("APP READY show=7 cwd=") + dir);
+    unsigned long app = m_x.WaitForClass("E2EApp", 5000);
+    ASSERT_NE(app, 0u);
+    EndAtTearDown(m_x.WindowPid(app));
+    EXPECT_TRUE(WaitUntil([&] { return m_x.WmState(app) == 3; }, 5000));
+    EXPECT_FALSE(m_x.Viewable(app));
+    // A directory that is not there starts nothing.
+    reply = Ask(driver, "spawn " + AppPath() + " " + dir + "/missing 1", "SPAWNED");
+    EXPECT_EQ(reply, "SPAWNED 3"); // ERROR_PATH_NOT_FOUND
+    kill(m_x.WindowPid(app), SIGTERM);
+    EXPECT_TRUE(WaitUntil([&] { return m_x.FindByClass("E2EApp").empty(); }, 5000));
+    rmdir(dir);
 }
 
 TEST_F(CrossProcessTest, SendsGetAnswersAndAPeerThatNeverAnswersCostsOnlyTheTimeOut) {

@@ -133,6 +133,29 @@ TEST_F(WindowTest, GetsKeyReleasesWithVirtualKeyCodesAndTheMessagePosition) {
     }
 }
 
+TEST_F(WindowTest, AWindowShownMinimisedFromHiddenReadsAsMinimised) {
+    // No window manager here: WM_STATE is the only word other programs have of it.
+    m_driver = &StartDriver();
+    ASSERT_EQ(Ask(*m_driver, "minwindow", "MINWINDOW"), "MINWINDOW READY");
+    unsigned long xid = m_x.WaitForClass("E2EMin", 5000);
+    ASSERT_NE(xid, 0u);
+    auto staysIconic = [&] {
+        if (!WaitUntil([&] { return m_x.WmState(xid) == 3; }, 5000))
+            return false;
+        // And stays so: the program does not take its own showing for a restore.
+        WaitUntil([] { return false; }, 300);
+        return m_x.WmState(xid) == 3 && !m_x.Viewable(xid);
+    };
+    // Never shown before.
+    EXPECT_EQ(Ask(*m_driver, "showmin", "SHOWMIN"), "SHOWMIN iconic=1 visible=1");
+    EXPECT_TRUE(staysIconic());
+    // Hidden while minimised (its icon hidden), then shown minimised again.
+    EXPECT_EQ(Ask(*m_driver, "hidemin", "HIDEMIN"), "HIDEMIN visible=0");
+    EXPECT_TRUE(WaitUntil([&] { return m_x.WmState(xid) == 0; }, 5000));
+    EXPECT_EQ(Ask(*m_driver, "showmin", "SHOWMIN"), "SHOWMIN iconic=1 visible=1");
+    EXPECT_TRUE(staysIconic());
+}
+
 TEST_F(WindowTest, EndsCleanlyWhenTheDisplayGoesAway) {
     ShowWindow();
     m_x.Close();

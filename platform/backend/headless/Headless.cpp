@@ -172,6 +172,11 @@ void RegisterProgram(const std::string& name,
 
 int ProgramStartCount(const std::string& name) { return Desk().StartCount(name); }
 
+ProgramStartInfo LastProgramStart() {
+    const platform::ProgramStart& start = Desk().LastStart();
+    return ProgramStartInfo{start.args, start.directory, start.showCommand};
+}
+
 void SetForeignWindowHung(HWND hwnd, bool hung) {
     if (platform::WindowRecord* w = platform::WindowSystem::Get().Find(hwnd))
         w->hung = hung;

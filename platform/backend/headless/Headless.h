@@ -68,6 +68,14 @@ void RegisterProgram(const std::string& name,
                      std::function<void(const std::vector<std::string>& args)> main);
 // How many times a simulated program was started since the desktop was reset.
 int ProgramStartCount(const std::string& name);
+// How the last simulated program was started: its arguments, its working directory (empty:
+// this program's) and the show command it was asked to start in.
+struct ProgramStartInfo {
+    std::vector<std::string> args;
+    std::string directory;
+    int showCommand = 0;
+};
+ProgramStartInfo LastProgramStart();
 
 // A program that refuses to answer: SendMessageA to its windows costs the sender the
 // cross-process time-out and returns 0.

@@ -128,11 +128,13 @@ std::string HeadlessBackend::ProgramKey(const std::string& file) {
     return k;
 }
 
-int HeadlessBackend::StartProgram(const std::string& file, const std::vector<std::string>& args) {
-    auto it = m_programs.find(ProgramKey(file));
+int HeadlessBackend::StartProgram(const platform::ProgramStart& start) {
+    auto it = m_programs.find(ProgramKey(start.file));
     if (it == m_programs.end())
         return ERROR_FILE_NOT_FOUND;
     ++m_startCounts[it->first];
+    m_lastStart = start;
+    const std::vector<std::string>& args = start.args;
     // The program's windows belong to another (simulated) process.
     platform::WindowSystem& ws = platform::WindowSystem::Get();
     DWORD pid = ws.nextSimulatedProcess++;

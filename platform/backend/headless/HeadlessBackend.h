@@ -39,7 +39,7 @@ public:
     bool HoldName(const std::string& name) override;
     void ReleaseName(const std::string& name) override;
     bool IsNameHeldElsewhere(const std::string& name) override;
-    int StartProgram(const std::string& file, const std::vector<std::string>& args) override;
+    int StartProgram(const platform::ProgramStart& start) override;
 
     // ---- Script side ----
     void Resize(int width, int height);
@@ -53,6 +53,7 @@ public:
     void RegisterProgram(const std::string& name,
                          std::function<void(const std::vector<std::string>&)> main);
     int StartCount(const std::string& name) const;
+    const platform::ProgramStart& LastStart() const { return m_lastStart; }
     size_t Waits() const { return m_waits; }
 
 private:
@@ -70,6 +71,7 @@ private:
     std::set<std::string> m_namesElsewhere;
     std::map<std::string, std::function<void(const std::vector<std::string>&)>> m_programs;
     std::map<std::string, int> m_startCounts;
+    platform::ProgramStart m_lastStart;
     size_t m_waits = 0;
 };
 

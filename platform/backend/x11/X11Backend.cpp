@@ -58,7 +58,13 @@ int OnIoError(Display*) {
     // program wrote were written whole, so they stay as they are.
     if (s_connection)
         s_connection->MarkLost();
-    fprintf(stderr, "lost the connection to the X display; ending\n");
+    char program[256] = {};
+    if (readlink("/proc/self/exe", program, sizeof program - 1) <= 0)
+        strcpy(program, "program");
+    const char* name = strrchr(program, '/') ? strrchr(program, '/') + 1 : program;
+    const char* display = getenv("DISPLAY");
+    fprintf(stderr, "%s: lost the connection to the X display %s; ending\n", name,
+            display ? display : "");
     platform::input::DisplayLost();
     fflush(nullptr);
     _exit(EXIT_FAILURE);
@@ -89,6 +95,15 @@ constexpr long kSourcePager = 2;
 // Values the platform documents but the core does not name.
 constexpr int kAccessDenied = 5;     // SE_ERR_ACCESSDENIED
 constexpr UINT kTimeChange = 0x001E; // WM_TIMECHANGE
+
+// What a program of this platform can be asked to do itself for its window (_ORVANE_REQUEST).
+constexpr long kRequestShow = 1;            // ShowWindow with the show command given
+constexpr long kRequestForeground = 2;      // SetForegroundWindow
+constexpr long kRequestLastActivePopup = 3; // the X window of its GetLastActivePopup
+
+// Our windows' own state, for other programs of this platform (_ORVANE_WINDOW_STATE).
+constexpr unsigned long kStateVisible = 1;
+constexpr unsigned long kStateMinimised = 2;
 
 // The range of registered message ids.
 constexpr UINT kFirstRegistered = 0xC000;
@@ -247,8 +262,9 @@ void X11Backend::WaitForEvents(std::optional<uint64_t> deadlineMs) {
         timeout =
             *deadline > now ? static_cast<int>(std::min<uint64_t>(*deadline - now, 1 << 30)) : 0;
     }
-    pollfd p{m_x->Fd(), POLLIN, 0};
-    poll(&p, 1, timeout);
+    // A signal that ends the program wakes the wait too.
+    pollfd p[2] = {{m_x->Fd(), POLLIN, 0}, {platform::SignalWakeFd(), POLLIN, 0}};
+    poll(p, p[1].fd >= 0 ? 2 : 1, timeout);
     DrainEvents();
     AfterEvents();
 }
@@ -388,6 +404,7 @@ void X11Backend::TopLevelCreated(HWND hwnd) {
     TopLevel& ref = *tl;
     m_windows[hwnd] = std::move(tl);
     ApplyHints(ref);
+    PublishState(ref);
     XFlush(m_display);
 }
 
@@ -522,6 +539,7 @@ void X11Backend::SyncWindow(TopLevel& tl) {
     } else if (!tl.mapped || tl.iconic) {
         MapNormal(tl);
     }
+    PublishState(tl);
     // The front window of ours in the core's order is raised when it changes.
     if ((w->style & WS_VISIBLE) && !minimised) {
         for (HWND t : WindowSystem::Get().topLevels) {
@@ -534,6 +552,20 @@ void X11Backend::SyncWindow(TopLevel& tl) {
             break;
         }
     }
+}
+
+void X11Backend::PublishState(TopLevel& tl) {
+    // Shown and minimised as this program sees it: a window hidden while minimised (its icon
+    // hidden) is minimised still, which WM_STATE cannot say.
+    WindowRecord* w = WindowSystem::Get().Find(tl.hwnd);
+    if (!w)
+        return;
+    unsigned long state = ((w->style & WS_VISIBLE) ? kStateVisible : 0) |
+                          ((w->style & WS_MINIMIZE) ? kStateMinimised : 0);
+    if (state == tl.publishedState)
+        return;
+    tl.publishedState = state;
+    m_x->SetLongs(tl.xid, m_x->Intern("_ORVANE_WINDOW_STATE"), XA_CARDINAL, {state});
 }
 
 void X11Backend::PrepareFirstMap(TopLevel& tl) {
@@ -611,11 +643,15 @@ void X11Backend::MapNormal(TopLevel& tl) {
         XMapRaised(m_display, tl.xid);
     else
         XMapWindow(m_display, tl.xid);
+    ++tl.pendingMaps;
     XFlush(m_display);
 }
 
 void X11Backend::Iconify(TopLevel& tl) {
     tl.iconic = true;
+    // Shown again, it is raised as the front window it then is.
+    if (m_front == tl.hwnd)
+        m_front = nullptr;
     bool wm = m_x->HasWindowManager();
     if (wm && tl.mapped) {
         XIconifyWindow(m_display, tl.xid, m_x->Screen());
@@ -629,6 +665,7 @@ void X11Backend::Iconify(TopLevel& tl) {
         XSetWMHints(m_display, tl.xid, hints);
         XFree(hints);
         XMapWindow(m_display, tl.xid);
+        ++tl.pendingMaps;
     } else {
         // Without a window manager a minimised window is simply not mapped; WM_STATE says so
         // to other programs.
@@ -641,6 +678,8 @@ void X11Backend::Iconify(TopLevel& tl) {
 }
 
 void X11Backend::Hide(TopLevel& tl) {
+    if (m_front == tl.hwnd)
+        m_front = nullptr;
     if (m_x->HasWindowManager())
         XWithdrawWindow(m_display, tl.xid, m_x->Screen());
     else
@@ -682,9 +721,10 @@ void X11Backend::SyncActive() {
 
 void X11Backend::RequestFocus(TopLevel& tl) {
     // Override-redirect windows take the keyboard by grabbing it, never by the focus.
-    if (tl.overrideRedirect || !tl.mapped)
+    if (tl.overrideRedirect)
         return;
-    if (!tl.viewable) {
+    if (!tl.mapped || !tl.viewable) {
+        // It takes the focus once it is shown, if it is still the active window then.
         tl.focusPending = true;
         return;
     }
@@ -901,8 +941,11 @@ void X11Backend::HandleEvent(XEvent& event) {
         break;
     case MapNotify: {
         tl->viewable = true;
+        bool ours = tl->pendingMaps > 0;
+        if (ours)
+            --tl->pendingMaps;
         WindowRecord* w = WindowSystem::Get().Find(hwnd);
-        if (w && (w->style & WS_MINIMIZE) && !m_x->HasWindowManager()) {
+        if (!ours && w && (w->style & WS_MINIMIZE) && !m_x->HasWindowManager()) {
             // Another program mapped our minimised window: it was restored.
             tl->iconic = false;
             tl->mapped = true;
@@ -912,8 +955,11 @@ void X11Backend::HandleEvent(XEvent& event) {
         if ((tl = Find(hwnd))) {
             if (tl->grabWanted)
                 TryGrab(*tl);
-            if (tl->focusPending)
+            // Only while it is still the one to have it: another may have been activated
+            // meanwhile.
+            if (tl->focusPending && GetActiveWindow() == hwnd)
                 RequestFocus(*tl);
+            tl->focusPending = false;
             tl->pixels->Push(RECT{0, 0, tl->pixels->Width(), tl->pixels->Height()});
         }
         break;
@@ -1063,8 +1109,8 @@ void X11Backend::HandleForeignEvent(XEvent& event) {
         event.type == MapNotify || event.type == UnmapNotify || event.type == ConfigureNotify;
     if (event.type == PropertyNotify) {
         XId a = event.xproperty.atom;
-        relevant =
-            a == m_x->Intern("WM_STATE") || a == XA_WM_NAME || a == m_x->Intern("_NET_WM_NAME");
+        relevant = a == m_x->Intern("WM_STATE") || a == XA_WM_NAME ||
+                   a == m_x->Intern("_NET_WM_NAME") || a == m_x->Intern("_ORVANE_WINDOW_STATE");
     }
     if (relevant)
         if (auto info = ReadForeign(window))
@@ -1097,6 +1143,10 @@ void X11Backend::HandleClientMessage(XEvent& event) {
         }
         return;
     }
+    if (m.message_type == m_x->Intern("_ORVANE_REQUEST")) {
+        HandleRequest(event);
+        return;
+    }
     if (m.message_type == m_x->Intern("_ORVANE_MESSAGE")) {
         UINT msg = static_cast<UINT>(m.data.l[0] & 0xFFFFFFFF);
         auto wParam = static_cast<WPARAM>(static_cast<uint32_t>(m.data.l[1]));
@@ -1115,6 +1165,40 @@ void X11Backend::HandleClientMessage(XEvent& event) {
         if (serial != 0 && replyTo)
             Answer(replyTo, serial, result);
     }
+}
+
+void X11Backend::HandleRequest(XEvent& event) {
+    XClientMessageEvent& m = event.xclient;
+    long op = m.data.l[0];
+    long arg = m.data.l[1];
+    auto serial = static_cast<unsigned long>(m.data.l[2]);
+    XId replyTo = static_cast<XId>(m.data.l[3]);
+    TopLevel* tl = FindByXid(m.window);
+    LRESULT result = 0;
+    if (tl && IsWindow(tl->hwnd)) {
+        HWND hwnd = tl->hwnd;
+        XId xid = tl->xid;
+        switch (op) {
+        case kRequestShow:
+            if (arg >= SW_HIDE && arg <= SW_SHOWDEFAULT)
+                result = ShowWindow(hwnd, static_cast<int>(arg));
+            break;
+        case kRequestForeground:
+            result = SetForegroundWindow(hwnd);
+            break;
+        case kRequestLastActivePopup: {
+            TopLevel* popup = Find(WindowSystem::Get().TopLevelOf(GetLastActivePopup(hwnd)));
+            result = static_cast<LRESULT>(popup ? popup->xid : xid);
+            break;
+        }
+        default:
+            break;
+        }
+        // What was asked is on its way to the server before the answer is.
+        SyncAll();
+    }
+    if (serial != 0 && replyTo)
+        Answer(replyTo, serial, result);
 }
 
 // ---- Idle time and hot keys -------------------------------------------------------------------
@@ -1344,6 +1428,13 @@ std::optional<platform::ForeignWindowInfo> X11Backend::ReadForeign(XId client) {
     long state = m_x->GetWmState(client);
     info.minimised = state == kIconicState;
     info.visible = attrs.map_state == IsViewable || info.minimised;
+    // A program of this platform says what it believes: a window it hid while minimised is
+    // minimised still.
+    if (auto own = m_x->GetLongs(client, m_x->Intern("_ORVANE_WINDOW_STATE"), XA_CARDINAL, 1);
+        own && !own->empty()) {
+        info.visible = ((*own)[0] & kStateVisible) != 0;
+        info.minimised = ((*own)[0] & kStateMinimised) != 0;
+    }
     auto pid = m_x->GetLongs(client, m_x->Intern("_NET_WM_PID"), XA_CARDINAL, 1);
     info.processId = pid && !pid->empty() ? static_cast<DWORD>((*pid)[0]) : 0;
     int x = attrs.x, y = attrs.y;
@@ -1435,9 +1526,7 @@ std::optional<LRESULT> X11Backend::SendForeign(uint64_t nativeId, UINT msg, WPAR
         }
         return std::nullopt;
     }
-    unsigned long serial = ++m_nextSerial;
-    if (serial == 0)
-        serial = ++m_nextSerial;
+    unsigned long serial = NextSerial();
     long data[5] = {static_cast<long>(msg), static_cast<long>(wParam & 0xFFFFFFFF),
                     static_cast<long>(lParam & 0xFFFFFFFF), static_cast<long>(serial),
                     static_cast<long>(m_messageWindow)};
@@ -1445,6 +1534,17 @@ std::optional<LRESULT> X11Backend::SendForeign(uint64_t nativeId, UINT msg, WPAR
         platform::ForeignWindowGone(nativeId);
         return std::nullopt;
     }
+    return AwaitAnswer(serial, timeoutMs);
+}
+
+unsigned long X11Backend::NextSerial() {
+    unsigned long serial = ++m_nextSerial;
+    if (serial == 0)
+        serial = ++m_nextSerial;
+    return serial;
+}
+
+std::optional<LRESULT> X11Backend::AwaitAnswer(unsigned long serial, DWORD timeoutMs) {
     m_awaited.insert(serial);
     uint64_t deadline = NowMs() + timeoutMs;
     std::optional<LRESULT> answer;
@@ -1468,6 +1568,16 @@ std::optional<LRESULT> X11Backend::SendForeign(uint64_t nativeId, UINT msg, WPAR
     return answer;
 }
 
+std::optional<LRESULT> X11Backend::Request(XId window, long op, long arg) {
+    unsigned long serial = NextSerial();
+    long data[5] = {op, arg, static_cast<long>(serial), static_cast<long>(m_messageWindow), 0};
+    if (!SendClientMessage(window, m_x->Intern("_ORVANE_REQUEST"), data)) {
+        platform::ForeignWindowGone(window);
+        return std::nullopt;
+    }
+    return AwaitAnswer(serial, platform::kCrossProcessSendTimeoutMs);
+}
+
 bool X11Backend::PostForeign(uint64_t nativeId, UINT msg, WPARAM wParam, LPARAM lParam) {
     XId window = static_cast<XId>(nativeId);
     if (!CrossesProcesses(msg, wParam))
@@ -1488,6 +1598,11 @@ bool X11Backend::PostForeign(uint64_t nativeId, UINT msg, WPARAM wParam, LPARAM 
 
 bool X11Backend::ActivateForeign(uint64_t nativeId) {
     XId window = static_cast<XId>(nativeId);
+    // A program of this platform brings its window to the front itself, so that what it
+    // believes (its active window, its stacking) is what the display shows; the request below
+    // is for the window manager, which may refuse one from the window's own program.
+    if (SpeaksOurProtocol(window))
+        Request(window, kRequestForeground, 0);
     XWindowAttributes attrs{};
     {
         X11ErrorTrap trap(m_display);
@@ -1529,6 +1644,45 @@ bool X11Backend::RestoreForeign(uint64_t nativeId) {
     return true;
 }
 
+bool X11Backend::ShowForeign(uint64_t nativeId, int cmdShow) {
+    XId window = static_cast<XId>(nativeId);
+    if (SpeaksOurProtocol(window))
+        return Request(window, kRequestShow, cmdShow).has_value();
+    switch (cmdShow) {
+    case SW_RESTORE:
+    case SW_SHOWNORMAL:
+    case SW_SHOW:
+    case SW_SHOWNA:
+    case SW_SHOWNOACTIVATE:
+    case SW_SHOWDEFAULT:
+        return RestoreForeign(nativeId);
+    case SW_MINIMIZE:
+    case SW_SHOWMINIMIZED:
+    case SW_SHOWMINNOACTIVE: {
+        X11ErrorTrap trap(m_display);
+        XIconifyWindow(m_display, window, m_x->Screen());
+        return trap.Check() == 0;
+    }
+    default:
+        // Another kind of program's window is not hidden or resized from here.
+        return false;
+    }
+}
+
+uint64_t X11Backend::LastActivePopupForeign(uint64_t nativeId) {
+    XId window = static_cast<XId>(nativeId);
+    if (!SpeaksOurProtocol(window))
+        return nativeId;
+    auto popup = Request(window, kRequestLastActivePopup, 0);
+    return popup && *popup ? static_cast<uint64_t>(*popup) : nativeId;
+}
+
+std::optional<platform::ForeignWindowInfo> X11Backend::ReadForeignWindow(uint64_t nativeId) {
+    if (m_byXid.count(static_cast<XId>(nativeId)))
+        return std::nullopt;
+    return ReadForeign(static_cast<XId>(nativeId));
+}
+
 uint64_t X11Backend::ForegroundForeign() {
     XId window = 0;
     if (m_x->HasWindowManager()) {
@@ -1556,11 +1710,11 @@ uint64_t X11Backend::ForegroundForeign() {
 
 // ---- Programs ---------------------------------------------------------------------------------
 
-int X11Backend::StartProgram(const std::string& file, const std::vector<std::string>& args) {
-    std::string path = platform::FindProgram(file);
+int X11Backend::StartProgram(const platform::ProgramStart& start) {
+    std::string path = platform::FindProgram(start.file);
     if (path.empty())
         return static_cast<int>(ERROR_FILE_NOT_FOUND);
-    std::vector<std::string> argStrings = args;
+    std::vector<std::string> argStrings = start.args;
     if (argStrings.empty())
         argStrings.push_back(path);
     argStrings[0] = path;
@@ -1568,9 +1722,27 @@ int X11Backend::StartProgram(const std::string& file, const std::vector<std::str
     for (std::string& a : argStrings)
         argv.push_back(a.data());
     argv.push_back(nullptr);
+    // Our environment, with the show command the program is asked to start in instead of ours.
+    std::string prefix = std::string(platform::kStartShowVariable) + "=";
+    std::vector<std::string> envStrings;
+    for (char** e = environ; e && *e; ++e)
+        if (strncmp(*e, prefix.c_str(), prefix.size()) != 0)
+            envStrings.emplace_back(*e);
+    envStrings.push_back(prefix + std::to_string(start.showCommand));
+    std::vector<char*> envp;
+    for (std::string& e : envStrings)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!start.directory.empty())
+        posix_spawn_file_actions_addchdir_np(&actions, start.directory.c_str());
     pid_t pid = 0;
     // An argument vector, never a shell: nothing in the names is interpreted.
-    int rc = posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv.data(), environ);
+    int rc = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc == ENOENT && !start.directory.empty())
+        return static_cast<int>(ERROR_PATH_NOT_FOUND); // the directory went meanwhile
     if (rc != 0)
         return rc == EACCES ? kAccessDenied : static_cast<int>(ERROR_FILE_NOT_FOUND);
     m_children.push_back(pid);

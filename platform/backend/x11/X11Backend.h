@@ -75,10 +75,13 @@ public:
     bool PostForeign(uint64_t nativeId, UINT msg, WPARAM wParam, LPARAM lParam) override;
     bool ActivateForeign(uint64_t nativeId) override;
     bool RestoreForeign(uint64_t nativeId) override;
+    bool ShowForeign(uint64_t nativeId, int cmdShow) override;
+    uint64_t LastActivePopupForeign(uint64_t nativeId) override;
+    std::optional<platform::ForeignWindowInfo> ReadForeignWindow(uint64_t nativeId) override;
     uint64_t ForegroundForeign() override;
     UINT RegisterMessageName(const std::string& name) override;
 
-    int StartProgram(const std::string& file, const std::vector<std::string>& args) override;
+    int StartProgram(const platform::ProgramStart& start) override;
 
     // Whether a message may travel to another process: only messages whose parameters are
     // plain values (no pointers) do.
@@ -103,6 +106,8 @@ private:
         bool overrideRedirect = false;
         bool fullScreen = false;
         bool focusPending = false;
+        int pendingMaps = 0;                 // maps we asked for whose MapNotify has not come yet
+        unsigned long publishedState = ~0ul; // the _ORVANE_WINDOW_STATE last written
         bool grabWanted = false;
         bool grabbed = false;
         int grabTries = 0;
@@ -145,6 +150,7 @@ private:
     void RetryGrabs();
     unsigned long CursorFor(HCURSOR cursor);
     void SetNetWmState(TopLevel& tl, bool fullScreen, bool above);
+    void PublishState(TopLevel& tl);
 
     // ---- Keys ----
     void FindNumLockMask();
@@ -159,6 +165,13 @@ private:
     bool SendClientMessage(XId window, XId type, const long (&data)[5], long mask = 0,
                            XId destination = 0);
     void Answer(XId replyWindow, unsigned long serial, LRESULT result);
+    unsigned long NextSerial();
+    // Waits for the answer to `serial`, handling every other event meanwhile.
+    std::optional<LRESULT> AwaitAnswer(unsigned long serial, DWORD timeoutMs);
+    // Asks the program of `window` (one of this platform) to do `op` itself and waits for its
+    // answer.
+    std::optional<LRESULT> Request(XId window, long op, long arg);
+    void HandleRequest(_XEvent& event);
     bool SendDeleteWindow(XId window);
     void ReapChildren();
 

@@ -13,6 +13,18 @@
 //   peer               a window "E2E Peer" (class "E2EPeer") answering E2E_PING (4242) and
 //                      E2E_CALLBACK (pings the E2EDriver window and adds 1 to its answer)
 //   minimize           minimises the peer window (RESTORED is reported when it comes back)
+//   hideicon           minimises the peer window, then hides it: HIDDEN iconic=.. visible=..
+//   peerdialog         an owned captioned popup "E2E Peer Dialog" (class "E2EPeerDialog") of
+//                      the peer, shown and active; the peer is disabled while it is open
+//   state              the peer program's own view: STATE active=CLASS peer=visible,iconic
+//   activateprevious CLASS   brings another copy's window to the front the way a program
+//                      that must run once does: FindWindowA, GetLastActivePopup,
+//                      SetForegroundWindow, ShowWindow(SW_RESTORE) when minimised, then
+//                      SetForegroundWindow on the popup: PREVIOUS found=.. iconic=.. popup=CLASS
+//   minwindow          a hidden captioned window "E2E Min" (class "E2EMin")
+//   showmin, hidemin   ShowWindow(SW_SHOWMINIMIZED) / ShowWindow(SW_HIDE) on it
+//   spawn PROGRAM DIR SHOW   ShellExecuteA of PROGRAM in DIR with the show command SHOW:
+//                      SPAWNED result
 //   driverwindow       a hidden window of class "E2EDriver" answering E2E_PING with 777
 //   find CLASS         FindWindowA(CLASS, NULL): FOUND 1 iconic=.. visible=.. title=.. / FOUND 0
 //   iconic, iswindow, restore, foreground, getforeground, send NAME
@@ -52,6 +64,8 @@ HWND g_peer = nullptr;
 HWND g_driverWindow = nullptr;
 HWND g_found = nullptr;
 HWND g_monitor = nullptr;
+HWND g_peerDialog = nullptr;
+HWND g_min = nullptr;
 bool g_popupPaints = true;
 bool g_peerWasMinimised = false;
 bool g_quit = false;
@@ -290,6 +304,57 @@ void MakePeer() {
     Report("PEER READY");
 }
 
+void MakePeerDialog() {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.hbrBackground = CreateSolidBrush(RGB(160, 0, 160));
+    wc.lpszClassName = "E2EPeerDialog";
+    RegisterClassA(&wc);
+    g_peerDialog =
+        CreateWindowExA(0, "E2EPeerDialog", "E2E Peer Dialog", WS_POPUP | WS_CAPTION | WS_SYSMENU,
+                        340, 340, 160, 100, g_peer, nullptr, wc.hInstance, nullptr);
+    EnableWindow(g_peer, FALSE);
+    ShowWindow(g_peerDialog, SW_SHOWNORMAL);
+    Report("PEERDIALOG READY");
+}
+
+std::string ClassOf(HWND hwnd) {
+    char cls[128] = {};
+    if (!hwnd || !GetClassNameA(hwnd, cls, sizeof cls))
+        return "none";
+    return cls;
+}
+
+void ActivatePrevious(const std::string& className) {
+    HWND window = FindWindowA(className.c_str(), nullptr);
+    if (!window) {
+        Report("PREVIOUS found=0");
+        return;
+    }
+    HWND popup = GetLastActivePopup(window);
+    SetForegroundWindow(window);
+    bool iconic = IsIconic(window) != FALSE;
+    if (iconic)
+        ShowWindow(window, SW_RESTORE);
+    if (popup != window)
+        SetForegroundWindow(popup);
+    Report("PREVIOUS found=1 iconic=%d popup=%s", iconic ? 1 : 0, ClassOf(popup).c_str());
+}
+
+void MakeMinWindow() {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.hbrBackground = CreateSolidBrush(RGB(0, 0, 160));
+    wc.lpszClassName = "E2EMin";
+    RegisterClassA(&wc);
+    g_min = CreateWindowExA(0, "E2EMin", "E2E Min",
+                            WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 50, 50, 200,
+                            120, nullptr, nullptr, wc.hInstance, nullptr);
+    Report("MINWINDOW READY");
+}
+
 LRESULT CALLBACK DriverProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == RegisterWindowMessageA("E2E_PING")) {
         Report("DRIVER PINGED");
@@ -377,6 +442,34 @@ void Execute(const std::string& line) {
     } else if (command == "minimize") {
         ShowWindow(g_peer, SW_MINIMIZE);
         Report("MINIMIZED %d", IsIconic(g_peer) ? 1 : 0);
+    } else if (command == "hideicon") {
+        ShowWindow(g_peer, SW_MINIMIZE);
+        ShowWindow(g_peer, SW_HIDE);
+        Report("HIDDEN iconic=%d visible=%d", IsIconic(g_peer) ? 1 : 0,
+               IsWindowVisible(g_peer) ? 1 : 0);
+    } else if (command == "peerdialog") {
+        MakePeerDialog();
+    } else if (command == "state") {
+        Report("STATE active=%s peer=%d,%d", ClassOf(GetActiveWindow()).c_str(),
+               IsWindowVisible(g_peer) ? 1 : 0, IsIconic(g_peer) ? 1 : 0);
+    } else if (command == "activateprevious") {
+        ActivatePrevious(argument);
+    } else if (command == "minwindow") {
+        MakeMinWindow();
+    } else if (command == "showmin") {
+        ShowWindow(g_min, SW_SHOWMINIMIZED);
+        Report("SHOWMIN iconic=%d visible=%d", IsIconic(g_min) ? 1 : 0,
+               IsWindowVisible(g_min) ? 1 : 0);
+    } else if (command == "hidemin") {
+        ShowWindow(g_min, SW_HIDE);
+        Report("HIDEMIN visible=%d", IsWindowVisible(g_min) ? 1 : 0);
+    } else if (command == "spawn") {
+        std::string directory;
+        int show = SW_SHOWNORMAL;
+        in >> directory >> show;
+        auto r = reinterpret_cast<ULONG_PTR>(
+            ShellExecuteA(nullptr, nullptr, argument.c_str(), nullptr, directory.c_str(), show));
+        Report("SPAWNED %lu", static_cast<unsigned long>(r));
     } else if (command == "driverwindow") {
         MakeDriverWindow();
     } else if (command == "find") {

@@ -33,7 +33,8 @@ ChildProcess::~ChildProcess() {
 }
 
 bool ChildProcess::Start(const std::string& path, const std::vector<std::string>& args,
-                         const std::map<std::string, std::string>& env, bool captureOutput) {
+                         const std::map<std::string, std::string>& env, bool captureOutput,
+                         Errors errors) {
     int in[2], out[2];
     if (pipe2(in, O_CLOEXEC) != 0)
         return false;
@@ -66,6 +67,8 @@ bool ChildProcess::Start(const std::string& path, const std::vector<std::string>
         dup2(in[0], 0);
         if (captureOutput) {
             dup2(out[1], 1);
+            if (errors == Errors::Capture)
+                dup2(out[1], 2);
         } else {
             int null = open("/dev/null", O_WRONLY);
             if (null >= 0)

@@ -18,10 +18,15 @@ public:
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
 
+    // Where the program's standard error goes: where the test's goes, or into the output the
+    // test reads (with the standard output).
+    enum class Errors { Inherit, Capture };
+
     // Starts `path` with `args` (without argv[0]) and exactly the environment `env`. Output
     // goes to a pipe the test reads when `captureOutput`, else to /dev/null.
     bool Start(const std::string& path, const std::vector<std::string>& args,
-               const std::map<std::string, std::string>& env, bool captureOutput = true);
+               const std::map<std::string, std::string>& env, bool captureOutput = true,
+               Errors errors = Errors::Inherit);
 
     pid_t Pid() const { return m_pid; }
     bool Running();

@@ -15,6 +15,9 @@ std::string E2ETest::BinDir() {
 std::string E2ETest::DriverPath() {
     return E2E_DRIVER_PATH;
 }
+std::string E2ETest::AppPath() {
+    return E2E_APP_PATH;
+}
 
 void E2ETest::SetUp() {
     ASSERT_TRUE(m_xvfb.Start(1024, 768, XvfbArguments())) << m_xvfb.Error();
@@ -57,9 +60,11 @@ std::map<std::string, std::string> E2ETest::ProgramEnvironment() const {
     return env;
 }
 
-ChildProcess& E2ETest::StartProgram(const std::string& path, const std::vector<std::string>& args) {
+ChildProcess& E2ETest::StartProgram(const std::string& path, const std::vector<std::string>& args,
+                                    ChildProcess::Errors errors) {
     auto p = std::make_unique<ChildProcess>();
-    EXPECT_TRUE(p->Start(path, args, ProgramEnvironment())) << "cannot start " << path;
+    EXPECT_TRUE(p->Start(path, args, ProgramEnvironment(), true, errors))
+        << "cannot start " << path;
     m_programs.push_back(std::move(p));
     return *m_programs.back();
 }

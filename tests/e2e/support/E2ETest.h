@@ -29,7 +29,8 @@ protected:
     // Starts the test program (tests/e2e/programs/e2e_driver), which takes commands on its
     // standard input and reports on its standard output.
     ChildProcess& StartDriver();
-    ChildProcess& StartProgram(const std::string& path, const std::vector<std::string>& args = {});
+    ChildProcess& StartProgram(const std::string& path, const std::vector<std::string>& args = {},
+                               ChildProcess::Errors errors = ChildProcess::Errors::Inherit);
     // A process the test did not start itself (started by a program under test) that must not
     // outlive the test.
     void EndAtTearDown(pid_t pid);
@@ -40,6 +41,8 @@ protected:
 
     static std::string BinDir();
     static std::string DriverPath();
+    // tests/e2e/programs/e2e_app: a program of the application framework.
+    static std::string AppPath();
 
     XvfbServer m_xvfb;
     XSession m_x;

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
+#include <unistd.h>
 
 #include "platform/Win.h"
 #include "platform/backend/headless/Headless.h"
+#include "platform/core/Platform.h"
 #include "platform/core/ResourceTable.h"
 
 namespace {
@@ -55,6 +57,42 @@ TEST(KernelTest, ShellExecuteStartsKnownProgramsOnly) {
         ShellExecuteA(nullptr, nullptr, "nothing.exe; rm -rf /", nullptr, nullptr, SW_SHOW));
     EXPECT_LE(r, 32u);
     EXPECT_LE(WinExec("no-such-program", SW_SHOW), 32u);
+}
+
+TEST(KernelTest, ShellExecuteHonoursItsWorkingDirectoryAndShowState) {
+    headless::ResetDesktop();
+    headless::RegisterProgram("winhelp", [](const std::vector<std::string>&) {});
+    char dir[] = "/tmp/orvane-start-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    auto r = reinterpret_cast<ULONG_PTR>(
+        ShellExecuteA(nullptr, nullptr, "WINHELP.EXE", "VELKNEWS.HLP", dir, SW_SHOWNA));
+    EXPECT_GT(r, 32u);
+    headless::ProgramStartInfo start = headless::LastProgramStart();
+    EXPECT_EQ(start.directory, dir);
+    EXPECT_EQ(start.showCommand, SW_SHOWNA);
+    EXPECT_EQ(start.args, (std::vector<std::string>{"WINHELP.EXE", "VELKNEWS.HLP"}));
+    // A directory that is not there starts nothing.
+    std::string missing = std::string(dir) + "/missing";
+    r = reinterpret_cast<ULONG_PTR>(
+        ShellExecuteA(nullptr, nullptr, "WINHELP.EXE", nullptr, missing.c_str(), SW_SHOW));
+    EXPECT_EQ(r, static_cast<ULONG_PTR>(ERROR_PATH_NOT_FOUND));
+    EXPECT_EQ(headless::ProgramStartCount("winhelp"), 1);
+    // WinExec passes its show state on; without a directory the program starts in ours.
+    EXPECT_GT(WinExec("winhelp VELKNEWS.HLP", SW_SHOWMINNOACTIVE), 32u);
+    EXPECT_EQ(headless::LastProgramStart().showCommand, SW_SHOWMINNOACTIVE);
+    EXPECT_EQ(headless::LastProgramStart().directory, "");
+    rmdir(dir);
+}
+
+TEST(KernelTest, WithoutAStarterShowingByDefaultShowsNormally) {
+    headless::ResetDesktop();
+    EXPECT_FALSE(platform::StartShowCommand().has_value());
+    HWND w = CreateWindowExA(0, "static", "", WS_OVERLAPPED, 0, 0, 50, 50, nullptr, nullptr,
+                             nullptr, nullptr);
+    ShowWindow(w, SW_SHOWDEFAULT);
+    EXPECT_TRUE(IsWindowVisible(w));
+    EXPECT_FALSE(IsIconic(w));
+    EXPECT_EQ(GetActiveWindow(), w);
 }
 
 TEST(KernelTest, FindFirstFileMatchesWildcardsCaseBlind) {

@@ -5,6 +5,7 @@
 
 #include "platform/Win.h"
 #include "platform/backend/headless/Headless.h"
+#include "platform/core/DrawTarget.h"
 
 namespace {
 
@@ -313,6 +314,127 @@ TEST_F(WindowsTest, WindowTextAndWordsRoundTrip) {
     SetWindowLongA(h, GWL_USERDATA, 1234);
     EXPECT_EQ(GetWindowLongA(h, GWL_USERDATA), 1234);
     EXPECT_EQ(GetWindowLongA(h, GWL_STYLE) & WS_POPUP, static_cast<LONG_PTR>(WS_POPUP));
+}
+
+// ---- Stacking, clipping and hits among siblings ----------------------------------------------
+
+// Windows named "clear ..." let the pointer through (HTTRANSPARENT) and paint nothing at all;
+// the others paint their class background. Button presses are logged by name.
+std::vector<std::string> g_presses;
+
+LRESULT CALLBACK LayerProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (m == WM_GETTEXT || m == WM_GETTEXTLENGTH)
+        return DefWindowProcA(h, m, w, l);
+    bool clear = Name(h).rfind("clear", 0) == 0;
+    switch (m) {
+    case WM_NCHITTEST:
+        if (clear)
+            return HTTRANSPARENT;
+        break;
+    case WM_ERASEBKGND:
+        if (clear)
+            return 1;
+        break;
+    case WM_PAINT:
+        if (clear) {
+            ValidateRect(h, nullptr);
+            return 0;
+        }
+        break;
+    case WM_LBUTTONDOWN:
+        g_presses.push_back(Name(h));
+        return 0;
+    }
+    return DefWindowProcA(h, m, w, l);
+}
+
+class LayersTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        headless::ResetDesktop(640, 480);
+        g_presses.clear();
+        const struct {
+            const char* name;
+            COLORREF color;
+        } classes[] = {
+            {"Blue", RGB(0, 0, 255)}, {"Red", RGB(255, 0, 0)}, {"White", RGB(255, 255, 255)}};
+        for (const auto& c : classes) {
+            WNDCLASSA wc{};
+            wc.lpfnWndProc = LayerProc;
+            wc.hbrBackground = CreateSolidBrush(c.color);
+            wc.lpszClassName = c.name;
+            RegisterClassA(&wc);
+        }
+        m_top = Make("White", "top", WS_POPUP | WS_VISIBLE, nullptr, 100, 100, 300, 200);
+    }
+    static HWND Make(const char* cls, const char* name, DWORD style, HWND parent, int x, int y,
+                     int cx, int cy) {
+        return CreateWindowExA(0, cls, name, style, x, y, cx, cy, parent, nullptr, nullptr,
+                               nullptr);
+    }
+    // The colour the screen shows at a point of the top window's client area.
+    COLORREF At(int x, int y) const {
+        POINT p{x, y};
+        ClientToScreen(m_top, &p);
+        uint32_t px = platform::ScreenSurface()->Row(p.y)[p.x];
+        return RGB((px >> 16) & 0xFF, (px >> 8) & 0xFF, px & 0xFF);
+    }
+    void PressAt(int x, int y) const {
+        POINT p{x, y};
+        ClientToScreen(m_top, &p);
+        headless::MovePointer(p.x, p.y);
+        headless::ButtonDown(0);
+        headless::ButtonUp(0);
+        headless::PumpUntilIdle();
+    }
+    HWND m_top = nullptr;
+};
+
+TEST_F(LayersTest, AChildDrawsOverTheSiblingsAboveItUnlessItClipsThem) {
+    for (DWORD clip : {static_cast<DWORD>(0), static_cast<DWORD>(WS_CLIPSIBLINGS)}) {
+        SCOPED_TRACE(clip ? "clipping" : "not clipping");
+        // Made first, the frame lies above the field made inside it, as a group box does.
+        HWND frame = Make("Blue", "frame", WS_CHILD | WS_VISIBLE, m_top, 10, 10, 200, 150);
+        HWND field = Make("Red", "field", WS_CHILD | WS_VISIBLE | clip, m_top, 50, 50, 100, 60);
+        ASSERT_EQ(GetWindow(m_top, GW_CHILD), frame);
+        headless::PumpUntilIdle();
+        EXPECT_EQ(At(20, 20), RGB(0, 0, 255));
+        EXPECT_EQ(At(60, 60), clip ? RGB(0, 0, 255) : RGB(255, 0, 0));
+        DestroyWindow(frame);
+        DestroyWindow(field);
+    }
+}
+
+TEST_F(LayersTest, APressOnATransparentChildReachesTheSiblingBeneathIt) {
+    Make("Blue", "clear cover", WS_CHILD | WS_VISIBLE, m_top, 0, 0, 200, 150);
+    Make("Red", "field", WS_CHILD | WS_VISIBLE, m_top, 50, 50, 100, 60);
+    HWND off =
+        Make("Red", "disabled", WS_CHILD | WS_VISIBLE | WS_DISABLED, m_top, 150, 110, 40, 30);
+    PressAt(60, 60);   // the cover lets it through to the field
+    PressAt(10, 10);   // nothing beneath the cover there: the parent
+    PressAt(160, 120); // a disabled child gives its input to the parent
+    EXPECT_EQ(g_presses, (std::vector<std::string>{"field", "top", "top"}));
+    EnableWindow(off, TRUE);
+    PressAt(160, 120);
+    EXPECT_EQ(g_presses.back(), "disabled");
+}
+
+TEST_F(LayersTest, APanelMadeAgainIsNotHiddenUnderAClearScreenSizedChild) {
+    // A panel, then a clear child as large as the screen below it; the panel goes and comes
+    // back, now below the clear child.
+    HWND panel = Make("Red", "panel", WS_CHILD | WS_VISIBLE, m_top, 0, 0, 300, 200);
+    HWND clear = Make("Blue", "clear watch", WS_CHILD | WS_VISIBLE, m_top, 0, 0, 640, 480);
+    DestroyWindow(panel);
+    panel = Make("Red", "panel", WS_CHILD | WS_VISIBLE, m_top, 0, 0, 300, 200);
+    ASSERT_EQ(GetWindow(m_top, GW_CHILD), clear);
+    HWND field = Make("White", "field", WS_CHILD | WS_VISIBLE, panel, 20, 20, 50, 30);
+    headless::PumpUntilIdle();
+    EXPECT_EQ(At(150, 150), RGB(255, 0, 0)) << "the panel shows";
+    EXPECT_EQ(At(30, 30), RGB(255, 255, 255)) << "and so do its controls";
+    PressAt(150, 150);
+    PressAt(30, 30);
+    EXPECT_EQ(g_presses, (std::vector<std::string>{"panel", "field"}));
+    EXPECT_EQ(WindowFromPoint(POINT{100 + 30, 100 + 30}), field);
 }
 
 } // namespace

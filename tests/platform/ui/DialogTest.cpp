@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "UiTestSupport.h"
+#include "platform/core/DrawTarget.h"
 #include "platform/core/ResourceTable.h"
 
 using uitest::ModalScript;
@@ -61,6 +62,10 @@ struct Recorder {
 Recorder* g_rec = nullptr;
 
 INT_PTR CALLBACK RecordingProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    // A dialog left open by a test still hears of its end (its focus going) at the next test's
+    // fresh desktop, when there is nothing to record into any more.
+    if (!g_rec)
+        return FALSE;
     switch (msg) {
     case WM_INITDIALOG:
         g_rec->initParam = lParam;
@@ -152,6 +157,25 @@ TEST_F(DialogTest, TabVisitsTheTabStopsInTemplateOrderAndShiftTabGoesBack) {
     EXPECT_EQ(GetDlgCtrlID(GetFocus()), IDOK);
 }
 
+TEST_F(DialogTest, ControlsAreStackedInCreationOrderAndAGroupBoxLetsPressesThrough) {
+    HWND d = Modeless();
+    // The z-order is the template's order: the group box first, above the edit inside it.
+    std::vector<int> stacked;
+    for (HWND c = GetWindow(d, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+        stacked.push_back(GetDlgCtrlID(c));
+    EXPECT_EQ(stacked, (std::vector<int>{0xFFFF, kEdit, kBrowse, kCheck, kCheck2, kRadio1, kRadio2,
+                                         kRadio3, kLabel, kList, IDOK, IDCANCEL}));
+    HWND edit = GetDlgItem(d, kEdit);
+    SetFocus(GetDlgItem(d, kCheck));
+    uitest::Click(edit);
+    uitest::Pump();
+    EXPECT_EQ(GetFocus(), edit) << "the press went through the group box to the edit";
+    // The edit shows inside the group box: its window colour, not the dialog's.
+    POINT inside = uitest::CenterOf(edit);
+    uint32_t px = platform::ScreenSurface()->Row(inside.y)[inside.x - 20];
+    EXPECT_EQ(px, platform::PixelFromColorRef(GetSysColor(COLOR_WINDOW)));
+}
+
 TEST_F(DialogTest, ArrowKeysMoveWithinAGroupAndCheckAutomaticRadioButtons) {
     HWND d = Modeless();
     CheckRadioButton(d, kRadio1, kRadio3, kRadio1);
@@ -221,10 +245,15 @@ TEST_F(DialogTest, EnterChoosesTheDefaultButtonOrTheFocusedPushButtonAndEscapeCa
     EXPECT_EQ(m_rec.commands.back(), kBrowse);
     SetFocus(GetDlgItem(d, kEdit));
     EXPECT_EQ(GetWindowLongA(GetDlgItem(d, IDOK), GWL_STYLE) & BS_TYPEMASK, BS_DEFPUSHBUTTON);
+    size_t before = m_rec.commands.size();
     uitest::Key(VK_ESCAPE);
     uitest::Pump();
-    EXPECT_EQ(m_rec.commands.back(), IDCANCEL);
+    ASSERT_GT(m_rec.commands.size(), before);
+    EXPECT_EQ(m_rec.commands[before], IDCANCEL);
     EXPECT_FALSE(IsWindowVisible(d)); // EndDialog hid the modeless dialog
+    // Hidden, it has given up the focus, and its edit said so.
+    EXPECT_EQ(GetFocus(), nullptr);
+    EXPECT_EQ(m_rec.commands.back(), kEdit);
 }
 
 // A window of its own whose timer must keep firing while a modal dialog runs.

@@ -183,6 +183,26 @@ TEST_F(EditTest, LosingTheFocusNotifiesTheParent) {
     EXPECT_EQ(host.Codes(401).back(), EN_SETFOCUS);
 }
 
+TEST_F(EditTest, LosingTheFocusWithItsWindowNotifiesTheParentFirst) {
+    // A panel holds the edit; the panel is destroyed, hidden, or its window minimised: each
+    // time the parent hears EN_KILLFOCUS while it still exists.
+    for (int how = 0; how < 3; ++how) {
+        SCOPED_TRACE(how);
+        Host host;
+        HWND e = MakeEdit(host);
+        host.notes.clear();
+        if (how == 0)
+            DestroyWindow(e);
+        else if (how == 1)
+            ShowWindow(host.hwnd, SW_HIDE);
+        else
+            ShowWindow(host.hwnd, SW_MINIMIZE);
+        EXPECT_EQ(host.Codes(401), (std::vector<int>{EN_KILLFOCUS}));
+        EXPECT_EQ(GetFocus(), nullptr);
+        DestroyWindow(host.hwnd);
+    }
+}
+
 TEST_F(EditTest, WithoutAutomaticScrollTheTextMustFitAndWithItTheCaretStaysInView) {
     Host host;
     HWND narrow = MakeEdit(host, 0, 40);
