@@ -25,10 +25,20 @@ protected:
         ASSERT_TRUE(WaitUntil([&] { return m_x.Viewable(m_peerWindow); }, 5000));
         m_controller = &StartDriver();
     }
+    // Whether `window` (or the window manager's frame around it) is the front one shown on the
+    // screen (a window manager keeps a window of its own mapped off the screen).
     bool OnTop(unsigned long window) {
         auto order = m_x.Stacking();
-        return !order.empty() && order.back() == window;
+        for (auto it = order.rbegin(); it != order.rend(); ++it) {
+            auto g = m_x.Geometry(*it);
+            if (m_x.Viewable(*it) && g && g->x + g->width > 0 && g->y + g->height > 0)
+                return *it == m_x.TopLevelOf(window);
+        }
+        return false;
     }
+    // A copy of the peer program has its window minimised and hidden (its icon hidden) while
+    // a dialog of it is open; another copy brings it back and its dialog to the front.
+    void BringBackAHiddenCopy();
 
     ChildProcess* m_peer = nullptr;
     ChildProcess* m_controller = nullptr;
@@ -72,7 +82,7 @@ TEST_F(CrossProcessTest, FindsAnotherProgramsWindowBringsItToTheFrontAndRestores
     EXPECT_TRUE(WaitUntil([&] { return Ask(ctl, "iswindow", "ISWINDOW") == "ISWINDOW 0"; }, 5000));
 }
 
-TEST_F(CrossProcessTest, AHiddenMinimisedCopyIsFoundRestoredAndItsDialogBroughtToTheFront) {
+void CrossProcessTest::BringBackAHiddenCopy() {
     StartPeer();
     ChildProcess& ctl = *m_controller;
     // The first copy has a dialog open; then its window is minimised and hidden (its icon
@@ -84,7 +94,7 @@ TEST_F(CrossProcessTest, AHiddenMinimisedCopyIsFoundRestoredAndItsDialogBroughtT
     ASSERT_TRUE(WaitUntil([&] { return !m_x.Viewable(m_peerWindow); }, 5000));
     unsigned long cover = m_x.CreateColourWindow(0, 0, 1024, 768, 0x884400);
     m_x.Focus(cover);
-    ASSERT_TRUE(OnTop(cover));
+    ASSERT_TRUE(WaitUntil([&] { return OnTop(cover); }, 5000));
 
     // A second copy finds the hidden window and brings the first copy back.
     EXPECT_EQ(Ask(ctl, "find E2EPeer", "FOUND"),
@@ -98,7 +108,9 @@ TEST_F(CrossProcessTest, AHiddenMinimisedCopyIsFoundRestoredAndItsDialogBroughtT
     EXPECT_TRUE(WaitUntil([&] { return OnTop(dialog); }, 5000));
     EXPECT_TRUE(WaitUntil([&] { return m_x.FocusWindow() == dialog; }, 5000));
     auto order = m_x.Stacking();
-    auto at = [&](unsigned long w) { return std::find(order.begin(), order.end(), w); };
+    auto at = [&](unsigned long w) {
+        return std::find(order.begin(), order.end(), m_x.TopLevelOf(w));
+    };
     EXPECT_LT(at(cover), at(m_peerWindow));
     EXPECT_LT(at(m_peerWindow), at(dialog));
     // The first copy agrees: shown, not minimised, its dialog active.
@@ -106,6 +118,23 @@ TEST_F(CrossProcessTest, AHiddenMinimisedCopyIsFoundRestoredAndItsDialogBroughtT
         [&] { return Ask(*m_peer, "state", "STATE") == "STATE active=E2EPeerDialog peer=1,0"; },
         5000))
         << m_peer->Output();
+}
+
+TEST_F(CrossProcessTest, AHiddenMinimisedCopyIsFoundRestoredAndItsDialogBroughtToTheFront) {
+    BringBackAHiddenCopy();
+}
+
+class CrossProcessUnderAWindowManagerTest : public CrossProcessTest {
+protected:
+    void SetUp() override {
+        CrossProcessTest::SetUp();
+        StartWindowManager();
+    }
+};
+
+TEST_F(CrossProcessUnderAWindowManagerTest,
+       AHiddenMinimisedCopyIsFoundRestoredAndItsDialogBroughtToTheFront) {
+    BringBackAHiddenCopy();
 }
 
 TEST_F(CrossProcessTest, AStartedProgramGetsItsDirectoryAndShowState) {

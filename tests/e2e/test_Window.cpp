@@ -24,6 +24,10 @@ protected:
         return WaitUntil([&] { return m_x.TakeScreenshot().At(x, y) == rgb; }, 5000);
     }
 
+    // A window never shown, then hidden after being minimised, is shown minimised each time:
+    // other programs see it minimised (WM_STATE Iconic), and it stays so.
+    void ShowMinimisedFromHidden();
+
     ChildProcess* m_driver = nullptr;
     unsigned long m_xid = 0;
 };
@@ -133,8 +137,7 @@ TEST_F(WindowTest, GetsKeyReleasesWithVirtualKeyCodesAndTheMessagePosition) {
     }
 }
 
-TEST_F(WindowTest, AWindowShownMinimisedFromHiddenReadsAsMinimised) {
-    // No window manager here: WM_STATE is the only word other programs have of it.
+void WindowTest::ShowMinimisedFromHidden() {
     m_driver = &StartDriver();
     ASSERT_EQ(Ask(*m_driver, "minwindow", "MINWINDOW"), "MINWINDOW READY");
     unsigned long xid = m_x.WaitForClass("E2EMin", 5000);
@@ -154,6 +157,23 @@ TEST_F(WindowTest, AWindowShownMinimisedFromHiddenReadsAsMinimised) {
     EXPECT_TRUE(WaitUntil([&] { return m_x.WmState(xid) == 0; }, 5000));
     EXPECT_EQ(Ask(*m_driver, "showmin", "SHOWMIN"), "SHOWMIN iconic=1 visible=1");
     EXPECT_TRUE(staysIconic());
+}
+
+TEST_F(WindowTest, AWindowShownMinimisedFromHiddenReadsAsMinimised) {
+    // No window manager here: WM_STATE is the only word other programs have of it.
+    ShowMinimisedFromHidden();
+}
+
+class WindowUnderAWindowManagerTest : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        StartWindowManager();
+    }
+};
+
+TEST_F(WindowUnderAWindowManagerTest, AWindowShownMinimisedFromHiddenReadsAsMinimised) {
+    ShowMinimisedFromHidden();
 }
 
 TEST_F(WindowTest, EndsCleanlyWhenTheDisplayGoesAway) {

@@ -75,6 +75,26 @@ ChildProcess& E2ETest::StartDriver() {
     return driver;
 }
 
+void E2ETest::StartWindowManager() {
+    std::string openbox = FindOnPath("openbox");
+    ASSERT_FALSE(openbox.empty()) << "openbox is not installed (scripts/install-deps)";
+    // Its chatter stays out of the test's output.
+    StartProgram(openbox, {"--sm-disable"}, ChildProcess::Errors::Capture);
+    ASSERT_TRUE(WaitUntil([&] { return m_x.WindowManagerRunning(); }, 10000))
+        << "openbox did not start";
+    // It announces itself before it manages windows: a window of the harness shows when it
+    // does. A window shown too early may be left alone; another one is tried then.
+    bool managing = WaitUntil(
+        [&] {
+            unsigned long probe = m_x.CreateColourWindow(0, 0, 10, 10, 0);
+            bool managed = WaitUntil([&] { return m_x.WmState(probe) == 1; }, 1000);
+            m_x.Destroy(probe);
+            return managed;
+        },
+        10000);
+    ASSERT_TRUE(managing) << "openbox does not manage windows";
+}
+
 void E2ETest::EndAtTearDown(pid_t pid) {
     if (pid > 0)
         m_others.push_back(pid);

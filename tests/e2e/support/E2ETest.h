@@ -31,6 +31,9 @@ protected:
     ChildProcess& StartDriver();
     ChildProcess& StartProgram(const std::string& path, const std::vector<std::string>& args = {},
                                ChildProcess::Errors errors = ChildProcess::Errors::Inherit);
+    // Starts a window manager (openbox) on the test's display and waits until it runs; a test
+    // fails when there is none.
+    void StartWindowManager();
     // A process the test did not start itself (started by a program under test) that must not
     // outlive the test.
     void EndAtTearDown(pid_t pid);

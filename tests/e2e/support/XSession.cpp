@@ -179,6 +179,43 @@ std::vector<unsigned long> XSession::Stacking() {
     return list;
 }
 
+unsigned long XSession::TopLevelOf(unsigned long window) {
+    Window current = window;
+    for (int depth = 0; depth < 32 && current; ++depth) {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned n = 0;
+        if (!XQueryTree(m_display, current, &root, &parent, &children, &n))
+            return 0;
+        if (children)
+            XFree(children);
+        if (parent == root)
+            return current;
+        current = parent;
+    }
+    return 0;
+}
+
+bool XSession::WindowManagerRunning() {
+    // The check window names itself, as EWMH asks.
+    Atom check = XInternAtom(m_display, "_NET_SUPPORTING_WM_CHECK", False);
+    auto read = [&](Window w) -> Window {
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        Window result = 0;
+        if (XGetWindowProperty(m_display, w, check, 0, 1, False, XA_WINDOW, &type, &format, &count,
+                               &after, &data) == Success &&
+            data && count == 1)
+            result = *reinterpret_cast<Window*>(data);
+        if (data)
+            XFree(data);
+        return result;
+    };
+    Window onRoot = read(Root());
+    return onRoot && read(onRoot) == onRoot;
+}
+
 unsigned long XSession::FocusWindow() {
     Window focus = 0;
     int revert = 0;
@@ -286,6 +323,11 @@ unsigned long XSession::CreateColourWindow(int x, int y, int width, int height, 
 
 void XSession::Focus(unsigned long window) {
     XSetInputFocus(m_display, window, RevertToPointerRoot, CurrentTime);
+    XSync(m_display, False);
+}
+
+void XSession::Destroy(unsigned long window) {
+    XDestroyWindow(m_display, window);
     XSync(m_display, False);
 }
 

@@ -57,6 +57,11 @@ public:
     long WmState(unsigned long window); // ICCCM: 0 withdrawn, 1 normal, 3 iconic
     // The children of the root, bottom to top.
     std::vector<unsigned long> Stacking();
+    // The child of the root that holds `window` (a window manager's frame, or the window
+    // itself); 0 when it has none.
+    unsigned long TopLevelOf(unsigned long window);
+    // Whether a window manager that follows EWMH runs on the display.
+    bool WindowManagerRunning();
     unsigned long FocusWindow();
 
     // ---- Pixels ----
@@ -81,6 +86,7 @@ public:
     // A plain mapped window painted by the server with a solid colour; returns its id.
     unsigned long CreateColourWindow(int x, int y, int width, int height, uint32_t rgb);
     void Focus(unsigned long window);
+    void Destroy(unsigned long window);
     void Sync();
 
 private:
