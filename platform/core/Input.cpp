@@ -378,4 +378,7 @@ void ApplyKeyTransition(BYTE* state, UINT vk, bool down) {
 
 } // namespace platform
 
-BOOL MessageBeep(UINT) { return TRUE; }
+BOOL MessageBeep(UINT type) {
+    platform::Backend().Beep(type);
+    return TRUE;
+}
