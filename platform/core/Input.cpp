@@ -1,6 +1,8 @@
 // User input: routing the backend's events to windows as messages, the key state, the pointer
 // and its cursor.
 #include <algorithm>
+#include <deque>
+#include <map>
 #include <cstdlib>
 
 #include "platform/core/BackendDriver.h"
@@ -12,7 +14,7 @@ using platform::WindowRecord;
 using platform::WindowSystem;
 
 namespace platform {
-std::map<std::pair<DWORD, UINT>, BYTE>& KeyCharacters();
+std::map<std::pair<DWORD, UINT>, std::deque<BYTE>>& KeyCharacters();
 }
 
 namespace {
@@ -213,7 +215,7 @@ void CharTyped(BYTE ch) {
     WindowSystem& ws = WS();
     for (auto it = ws.input.rbegin(); it != ws.input.rend(); ++it) {
         if (it->message == WM_KEYDOWN || it->message == WM_SYSKEYDOWN) {
-            KeyCharacters()[{it->time, static_cast<UINT>(it->wParam)}] = ch;
+            KeyCharacters()[{it->time, static_cast<UINT>(it->wParam)}].push_back(ch);
             return;
         }
     }

@@ -104,8 +104,9 @@ TEST_F(LaunchDateAppTest, ADoubleClickOnTheDateOrTimeDisplayStartsIt) {
             headless::ButtonDown(0);
             headless::ButtonUp(0);
             headless::PumpUntilIdle();
-            if (i == 0)
+            if (i == 0) {
                 EXPECT_TRUE(m_started.empty()) << cls;
+            }
             headless::AdvanceClock(100);
         }
         EXPECT_EQ(m_started.size(), 1u) << cls;

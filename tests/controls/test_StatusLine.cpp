@@ -27,19 +27,23 @@ protected:
                     return true;
         return false;
     }
-    // The leftmost and rightmost columns holding text ink (not face, shadow or white).
-    std::pair<int, int> InkColumns(HWND hwnd, COLORREF ink) {
+    // The leftmost and rightmost columns of the text rectangle holding ink: pixels of `ink`, or
+    // with no colour given, any pixel that is not the face colour.
+    std::pair<int, int> InkColumns(HWND hwnd, COLORREF ink = CLR_INVALID) {
         RECT r;
         GetClientRect(hwnd, &r);
         int first = -1, last = -1;
-        for (int x = 4; x < r.right - 4; ++x)
+        for (int x = 5; x < r.right - 6; ++x)
             for (int y = 2; y < r.bottom - 2; ++y)
-                if (ClientPixel(hwnd, x, y) == ink) {
+                if (IsInk(ClientPixel(hwnd, x, y), ink)) {
                     if (first < 0)
                         first = x;
                     last = x;
                 }
         return {first, last};
+    }
+    static bool IsInk(COLORREF pixel, COLORREF ink) {
+        return ink == CLR_INVALID ? pixel != GetSysColor(COLOR_BTNFACE) : pixel == ink;
     }
 };
 
@@ -52,8 +56,10 @@ TEST_F(StatusLineTest, DrawsTheSunkenFrameAtItsInsets) {
     EXPECT_EQ(ClientPixel(h, 3, 1), shadow);
     EXPECT_EQ(ClientPixel(h, 56, 1), shadow);
     EXPECT_EQ(ClientPixel(h, 57, 1), face);
-    EXPECT_EQ(ClientPixel(h, 3, 14), shadow);
+    EXPECT_EQ(ClientPixel(h, 3, 13), shadow);
     EXPECT_EQ(ClientPixel(h, 3, 15), face);
+    // The white bottom line starts at x = 3: it covers the left edge's last pixel.
+    EXPECT_EQ(ClientPixel(h, 3, 14), white);
     // Bottom edge white at y = H - 2, right edge white at x = W - 4 up to y = 2.
     EXPECT_EQ(ClientPixel(h, 4, 14), white);
     EXPECT_EQ(ClientPixel(h, 55, 14), white);
@@ -98,7 +104,6 @@ TEST_F(StatusLineTest, TakesItsTextFromTheCreationAndOnlyFromSetTextLater) {
 
 // Where the text lands for each alignment style.
 TEST_F(StatusLineTest, AlignsByTheStaticStyle) {
-    const COLORREF ink = GetSysColor(COLOR_BTNTEXT);
     struct Case {
         DWORD style;
         const char* what;
@@ -108,7 +113,7 @@ TEST_F(StatusLineTest, AlignsByTheStaticStyle) {
     const Case cases[] = {{SS_LEFT, "left"}, {SS_CENTER, "centre"}, {SS_RIGHT, "right"}};
     for (int i = 0; i < 3; ++i) {
         HWND h = MakeControl(kStatusLineClassName, "Mm", 10, 10, 120, 16, cases[i].style);
-        auto [first, last] = InkColumns(h, ink);
+        auto [first, last] = InkColumns(h);
         lefts[i] = first;
         rights[i] = last;
         DestroyWindow(h);
@@ -118,7 +123,7 @@ TEST_F(StatusLineTest, AlignsByTheStaticStyle) {
     EXPECT_GE(lefts[0], 5) << "left";
     EXPECT_LE(lefts[0], 7) << "left";
     EXPECT_NEAR((lefts[1] + rights[1]) / 2, 5 + (120 - 11) / 2, 2) << "centre";
-    EXPECT_LE(rights[2], 120 - 6) << "right";
+    EXPECT_LT(rights[2], 120 - 6) << "right";
     EXPECT_GE(rights[2], 120 - 6 - 3) << "right";
     EXPECT_LT(lefts[0], lefts[1]);
     EXPECT_LT(lefts[1], lefts[2]);
@@ -152,26 +157,28 @@ TEST_F(StatusLineTest, CentresOneLineVerticallyAndWrapsTextWithALineBreak) {
 }
 
 TEST_F(StatusLineTest, AnAmpersandIsAPrefixUnlessTheStyleSaysNoPrefix) {
-    const COLORREF ink = GetSysColor(COLOR_BTNTEXT);
     HWND prefix = MakeControl(kStatusLineClassName, "&M", 10, 10, 80, 16);
     HWND literal = MakeControl(kStatusLineClassName, "&M", 10, 40, 80, 16, SS_NOPREFIX);
-    auto [pFirst, pLast] = InkColumns(prefix, ink);
-    auto [lFirst, lLast] = InkColumns(literal, ink);
+    auto [pFirst, pLast] = InkColumns(prefix);
+    auto [lFirst, lLast] = InkColumns(literal);
     // With the prefix only "M" is drawn (underlined); without it "&M" is wider.
     EXPECT_NEAR(pLast - pFirst + 1, TextWidth("M"), 2);
     EXPECT_NEAR(lLast - lFirst + 1, TextWidth("&M"), 2);
     // The underline: an ink row below the letter's baseline in the prefixed control only.
     auto underlineRow = [&](HWND h, int first, int last) {
-        for (int y = 13; y >= 8; --y) {
+        for (int y = 13; y >= 2; --y) {
             int run = 0;
             for (int x = first; x <= last; ++x)
-                run += ClientPixel(h, x, y) == ink;
-            if (run >= last - first)
+                run += IsInk(ClientPixel(h, x, y), CLR_INVALID);
+            if (run == last - first + 1)
                 return y;
         }
         return -1;
     };
-    EXPECT_GE(underlineRow(prefix, pFirst, pLast), 0);
+    const int underline = underlineRow(prefix, pFirst, pLast);
+    EXPECT_GE(underline, 0);
+    // No row of the literal text's "M" is fully inked below the letter like that.
+    EXPECT_LT(underlineRow(literal, lLast - (pLast - pFirst), lLast), underline);
 }
 
 TEST_F(StatusLineTest, TextColourZeroIsTheButtonTextColourAndOthersAreUsedAsGiven) {
