@@ -47,4 +47,6 @@ void DateDisplay::Refresh() {
     SetText(text);
 }
 
-void DateDisplay::OnDoubleClick() { LaunchDateApp(); }
+void DateDisplay::OnDoubleClick() {
+    LaunchDateApp();
+}

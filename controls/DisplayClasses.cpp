@@ -19,11 +19,11 @@ constexpr int kModuleNameRoom = 256;
 } // namespace
 
 bool RegisterDisplayClasses() {
-    g_displayClasses = DisplayControlClass<StatusLine>::Register(kStatusLineClassName) &&
-                       DisplayControlClass<DateDisplay>::Register(kDateDisplayClassName) &&
-                       DisplayControlClass<TimeDisplay>::Register(kTimeDisplayClassName) &&
-                       DisplayControlClass<ElapsedTimerDisplay>::Register(
-                           kElapsedTimerDisplayClassName);
+    g_displayClasses =
+        DisplayControlClass<StatusLine>::Register(kStatusLineClassName) &&
+        DisplayControlClass<DateDisplay>::Register(kDateDisplayClassName) &&
+        DisplayControlClass<TimeDisplay>::Register(kTimeDisplayClassName) &&
+        DisplayControlClass<ElapsedTimerDisplay>::Register(kElapsedTimerDisplayClassName);
     return g_displayClasses;
 }
 
@@ -38,7 +38,9 @@ bool UnregisterDisplayClasses() {
     return true;
 }
 
-bool DisplayClassesRegistered() { return g_displayClasses; }
+bool DisplayClassesRegistered() {
+    return g_displayClasses;
+}
 
 bool RegisterColorClass() {
     g_colorClass = DisplayControlClass<ColorSwatch>::Register(kColorSwatchClassName);
@@ -53,7 +55,9 @@ bool UnregisterColorClass() {
     return true;
 }
 
-bool ColorClassRegistered() { return g_colorClass; }
+bool ColorClassRegistered() {
+    return g_colorClass;
+}
 
 int CountProgramWindows() {
     char self[kModuleNameRoom] = {};

@@ -28,8 +28,8 @@ bool UnregisterStaticCopy(const char* name) {
     return UnregisterClassA(name, GetModuleHandleA(nullptr)) != FALSE;
 }
 
-LRESULT AttachOnFirstMessage(CWnd* control, WNDPROC staticProc, HWND hwnd, UINT msg,
-                             WPARAM wParam, LPARAM lParam) {
+LRESULT AttachOnFirstMessage(CWnd* control, WNDPROC staticProc, HWND hwnd, UINT msg, WPARAM wParam,
+                             LPARAM lParam) {
     if (!control->Attach(hwnd)) {
         delete control;
         return ::CallWindowProcA(staticProc, hwnd, msg, wParam, lParam);

@@ -27,8 +27,8 @@ bool RegisterStaticCopy(const char* name, WNDPROC proc, WNDPROC* staticProc);
 // Removes the class `name` of this program. True when it was removed.
 bool UnregisterStaticCopy(const char* name);
 // The first message of a window: attaches `control` and hands the message on (see above).
-LRESULT AttachOnFirstMessage(CWnd* control, WNDPROC staticProc, HWND hwnd, UINT msg,
-                             WPARAM wParam, LPARAM lParam);
+LRESULT AttachOnFirstMessage(CWnd* control, WNDPROC staticProc, HWND hwnd, UINT msg, WPARAM wParam,
+                             LPARAM lParam);
 } // namespace display_class_detail
 
 template <class Control> class DisplayControlClass {

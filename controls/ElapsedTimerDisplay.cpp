@@ -15,7 +15,9 @@ MString FormatTime(const CalTime& time, const char* format) {
 
 } // namespace
 
-ElapsedTimerDisplay::ElapsedTimerDisplay() { m_elapsed.Restart(); }
+ElapsedTimerDisplay::ElapsedTimerDisplay() {
+    m_elapsed.Restart();
+}
 
 int ElapsedTimerDisplay::OnCreate(LPCREATESTRUCTA cs) {
     int result = LiveStatusLine::OnCreate(cs);
@@ -53,4 +55,6 @@ void ElapsedTimerDisplay::Refresh() {
     SetText(text);
 }
 
-void ElapsedTimerDisplay::OnDoubleClick() { Reset(); }
+void ElapsedTimerDisplay::OnDoubleClick() {
+    Reset();
+}

@@ -48,7 +48,9 @@ std::string ProgramOf(const char* commandLine) {
 }
 
 // One argument of a command line for WinExec: quoted, so blanks in it stay in it.
-std::string Quoted(const std::string& argument) { return '"' + argument + '"'; }
+std::string Quoted(const std::string& argument) {
+    return '"' + argument + '"';
+}
 
 void StartDateTimeSettingsTool() {
     for (const DateTimeSettingsTool& tool : DateTimeSettingsTools(getenv("XDG_CURRENT_DESKTOP"))) {

@@ -2,7 +2,9 @@
 
 #include <strings.h>
 
-LiveStatusLine::LiveStatusLine() { m_clickWatch.Restart(); }
+LiveStatusLine::LiveStatusLine() {
+    m_clickWatch.Restart();
+}
 
 int LiveStatusLine::OnCreate(LPCREATESTRUCTA cs) {
     int result = StatusLine::OnCreate(cs);

@@ -31,7 +31,9 @@ void StatusLine::SetText(const char* text) {
     ::UpdateWindow(m_hWnd);
 }
 
-void StatusLine::Refresh() { SetText(MString(m_text)); }
+void StatusLine::Refresh() {
+    SetText(MString(m_text));
+}
 
 RECT StatusLine::TextRect() const {
     RECT r{0, 0, 0, 0};
@@ -77,7 +79,9 @@ int StatusLine::OnCreate(LPCREATESTRUCTA cs) {
 }
 
 // A static control lets the pointer through to its parent; this one takes clicks itself.
-LRESULT StatusLine::OnNcHitTest(POINT) { return HTCLIENT; }
+LRESULT StatusLine::OnNcHitTest(POINT) {
+    return HTCLIENT;
+}
 
 void StatusLine::OnSize(UINT type, int cx, int cy) {
     CStatic::OnSize(type, cx, cy);
@@ -90,7 +94,9 @@ void StatusLine::OnMove(int x, int y) {
 }
 
 // The paint covers every pixel, so erasing first would only make the control flicker.
-BOOL StatusLine::OnEraseBkgnd(HDC) { return TRUE; }
+BOOL StatusLine::OnEraseBkgnd(HDC) {
+    return TRUE;
+}
 
 void StatusLine::OnPaint() {
     PaintScope paint(m_hWnd);
@@ -104,8 +110,7 @@ void StatusLine::OnPaint() {
     Draw(frame.Dc(), client);
     POINT origin{0, 0};
     DPtoLP(paint.Dc(), &origin, 1);
-    BitBlt(paint.Dc(), origin.x, origin.y, client.right, client.bottom, frame.Dc(), 0, 0,
-           SRCCOPY);
+    BitBlt(paint.Dc(), origin.x, origin.y, client.right, client.bottom, frame.Dc(), 0, 0, SRCCOPY);
 }
 
 UINT StatusLine::DrawTextFlags() const {

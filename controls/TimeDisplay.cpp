@@ -36,4 +36,6 @@ void TimeDisplay::Refresh() {
     SetText(text);
 }
 
-void TimeDisplay::OnDoubleClick() { LaunchDateApp(); }
+void TimeDisplay::OnDoubleClick() {
+    LaunchDateApp();
+}

@@ -29,7 +29,9 @@ void MDialog::OnOK() {
         EndDialog(IDOK);
 }
 
-BOOL MDialog::DataHook(BOOL) { return TRUE; }
+BOOL MDialog::DataHook(BOOL) {
+    return TRUE;
+}
 
 void MDialog::ShowHelp() {
     CWinApp* app = AfxGetApp();

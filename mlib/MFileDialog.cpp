@@ -6,9 +6,13 @@
 
 namespace {
 
-const char* NonEmpty(const char* text) { return text && *text ? text : nullptr; }
+const char* NonEmpty(const char* text) {
+    return text && *text ? text : nullptr;
+}
 
-bool IsSeparator(char ch) { return ch == '\\' || ch == '/'; }
+bool IsSeparator(char ch) {
+    return ch == '\\' || ch == '/';
+}
 
 // The index of the last '\' or '/' of `path`, or -1.
 int32_t LastSeparator(const MString& path) {
@@ -18,7 +22,9 @@ int32_t LastSeparator(const MString& path) {
     return -1;
 }
 
-bool CanEnter(const MString& path) { return SetCurrentDirectoryA(path) != FALSE; }
+bool CanEnter(const MString& path) {
+    return SetCurrentDirectoryA(path) != FALSE;
+}
 
 } // namespace
 
@@ -66,8 +72,7 @@ void MFileDialog::SetInitialDirectory(const char* path) {
             dir.Empty();
     }
     m_initialDirectory = dir;
-    m_ofn.lpstrInitialDir =
-        m_initialDirectory.IsEmpty() ? nullptr : m_initialDirectory.GetString();
+    m_ofn.lpstrInitialDir = m_initialDirectory.IsEmpty() ? nullptr : m_initialDirectory.GetString();
 }
 
 MString MFileDialog::GetDirectory() const {

@@ -1,9 +1,9 @@
 // User input: routing the backend's events to windows as messages, the key state, the pointer
 // and its cursor.
 #include <algorithm>
+#include <cstdlib>
 #include <deque>
 #include <map>
-#include <cstdlib>
 
 #include "platform/core/BackendDriver.h"
 #include "platform/core/InputSink.h"

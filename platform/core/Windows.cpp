@@ -597,7 +597,9 @@ HWND SetParent(HWND child, HWND newParent) {
     return old ? old : GetDesktopWindow();
 }
 
-HWND GetDesktopWindow() { return platform::DesktopWindowHandle(); }
+HWND GetDesktopWindow() {
+    return platform::DesktopWindowHandle();
+}
 
 HWND GetWindow(HWND hwnd, UINT cmd) {
     WindowSystem& ws = WS();

@@ -67,9 +67,17 @@ protected:
         SetIntl("sTime", ":");
         SetIntl("iTLZero", "0");
         headless::SetLocalTime(Utc(1996, 9, 25, 9, 7, 3));
-        static const DialogTemplate host = {
-            static_cast<DWORD>(WS_POPUP | WS_VISIBLE | DS_SETFONT), 0, 0, 0, 300, 150, "",
-            "MS Sans Serif", 8, kNoItems, 0};
+        static const DialogTemplate host = {static_cast<DWORD>(WS_POPUP | WS_VISIBLE | DS_SETFONT),
+                                            0,
+                                            0,
+                                            0,
+                                            300,
+                                            150,
+                                            "",
+                                            "MS Sans Serif",
+                                            8,
+                                            kNoItems,
+                                            0};
         m_host = CreateDialogIndirectParamA(GetModuleHandleA(nullptr), &host, nullptr, nullptr, 0);
         ASSERT_TRUE(m_host);
         headless::PumpUntilIdle();
@@ -87,11 +95,10 @@ protected:
     }
 
     // A visible control of `className` in the host dialog, at pixel coordinates.
-    HWND MakeControl(const char* className, const char* text, int x, int y, int width,
-                     int height, DWORD style = 0, int id = 100) {
+    HWND MakeControl(const char* className, const char* text, int x, int y, int width, int height,
+                     DWORD style = 0, int id = 100) {
         HWND h = CreateWindowExA(0, className, text, WS_CHILD | WS_VISIBLE | style, x, y, width,
-                                 height, m_host,
-                                 reinterpret_cast<HMENU>(static_cast<LONG_PTR>(id)),
+                                 height, m_host, reinterpret_cast<HMENU>(static_cast<LONG_PTR>(id)),
                                  GetModuleHandleA(nullptr), nullptr);
         headless::PumpUntilIdle();
         return h;

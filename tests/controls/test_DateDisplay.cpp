@@ -46,8 +46,8 @@ TEST_F(DateDisplayTest, ShowsTheShortestFormEvenWhenItStillDoesNotFit) {
 
 TEST_F(DateDisplayTest, APictureWithoutAWeekdaySkipsTheFirstStep) {
     SetIntl("sLongDate", "MMMM d, yyyy");
-    HWND h = MakeControl(kDateDisplayClassName, "", 10, 10, WidthFor(TextWidth("September 25, 1996")),
-                         16);
+    HWND h = MakeControl(kDateDisplayClassName, "", 10, 10,
+                         WidthFor(TextWidth("September 25, 1996")), 16);
     headless::AdvanceClock(1000);
     EXPECT_STREQ(ObjectOf<DateDisplay>(h)->GetText(), "Sep 25, 1996");
 }

@@ -22,7 +22,9 @@ protected:
     void PostNcDestroy() override { delete this; }
 };
 
-LRESULT CALLBACK OtherProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProcA(h, m, w, l); }
+LRESULT CALLBACK OtherProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    return DefWindowProcA(h, m, w, l);
+}
 
 TEST_F(DisplayControlClassTest, CopiesTheControlLibrarysStaticClass) {
     WNDCLASSA system{}, copy{};

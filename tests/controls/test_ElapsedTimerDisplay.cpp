@@ -32,7 +32,12 @@ TEST_F(ElapsedTimerDisplayTest, ShowsHoursMinutesAndSecondsOrMinutesAndSeconds) 
     HWND fits = MakeControl(kElapsedTimerDisplayClassName, "", 10, 10, WidthFor(exact), 16, 0, 1);
     HWND narrow =
         MakeControl(kElapsedTimerDisplayClassName, "", 10, 40, WidthFor(exact - 1), 16, 0, 2);
-    headless::AdvanceClock(3725 * 1000);
+    // Hidden, the counters skip their refreshes (and the test its paints); shown again, the
+    // next tick shows the count.
+    ShowWindow(m_host, SW_HIDE);
+    headless::AdvanceClock(3724 * 1000);
+    ShowWindow(m_host, SW_SHOW);
+    headless::AdvanceClock(1000);
     EXPECT_STREQ(ObjectOf<ElapsedTimerDisplay>(fits)->GetText(), "01:02:05");
     EXPECT_STREQ(ObjectOf<ElapsedTimerDisplay>(narrow)->GetText(), "02:05");
 }

@@ -44,8 +44,8 @@ TEST_F(LaunchDateAppTest, NothingInTheValueIsReadByAShell) {
     Offer("clock");
     SetDateApp("clock $(touch x) ; echo `id` | cat > y");
     LaunchDateApp();
-    const std::vector<std::string> expected{"clock", "$(touch", "x)", ";", "echo", "`id`", "|",
-                                            "cat", ">", "y"};
+    const std::vector<std::string> expected{"clock", "$(touch", "x)",  ";", "echo",
+                                            "`id`",  "|",       "cat", ">", "y"};
     EXPECT_EQ(m_args, expected);
 }
 

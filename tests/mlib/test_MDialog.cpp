@@ -66,9 +66,9 @@ TEST_F(MDialogTest, OpensWithTheHookBeforeTheExchangeAndClosesOnlyWhenBothAgree)
         },
     });
     EXPECT_EQ(d.DoModal(), IDOK);
-    EXPECT_EQ(d.log, (std::vector<std::string>{"hook in", "exchange in", "exchange out",
-                                               "exchange out", "hook out", "exchange out",
-                                               "hook out"}));
+    EXPECT_EQ(d.log,
+              (std::vector<std::string>{"hook in", "exchange in", "exchange out", "exchange out",
+                                        "hook out", "exchange out", "hook out"}));
 }
 
 TEST_F(MDialogTest, CancelDoesNotAskTheHook) {

@@ -26,10 +26,10 @@ protected:
     }
     // A focused MEditInt holding `text`, caret at its end.
     MEditInt& Make(const char* text, DWORD style = 0) {
-        m_parent = CreateWindowExA(0, "static", "", WS_POPUP | WS_VISIBLE, 10, 10, 200, 40,
-                                   nullptr, nullptr, nullptr, nullptr);
-        HWND h = CreateWindowExA(0, "edit", text, WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL | style,
-                                 5, 5, 150, 20, m_parent, nullptr, nullptr, nullptr);
+        m_parent = CreateWindowExA(0, "static", "", WS_POPUP | WS_VISIBLE, 10, 10, 200, 40, nullptr,
+                                   nullptr, nullptr, nullptr);
+        HWND h = CreateWindowExA(0, "edit", text, WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL | style, 5,
+                                 5, 150, 20, m_parent, nullptr, nullptr, nullptr);
         m_edit = new MEditInt();
         EXPECT_TRUE(m_edit->SubclassWindow(h));
         SetFocus(h);
@@ -75,8 +75,8 @@ struct TypedCase {
 
 TEST_F(MEditIntTest, LetsThroughDigitsFullStopSeparatorsAndSignsWhenAllowed) {
     const TypedCase cases[] = {
-        {"12", false, "12", 0},   {"x", false, "", 1},     {"1a2", false, "12", 1},
-        {"-", false, "", 1},      {"+", false, "", 1},     {"-5", true, "-5", 0},
+        {"12", false, "12", 0},       {"x", false, "", 1},      {"1a2", false, "12", 1},
+        {"-", false, "", 1},          {"+", false, "", 1},      {"-5", true, "-5", 0},
         {"1,000", false, "1,000", 0}, {"2.5", false, "2.5", 0}, {" ", false, "", 1},
     };
     for (const TypedCase& c : cases) {

@@ -36,9 +36,9 @@ protected:
 
 TEST_F(MFileDialogTest, KnowsWhichNamesNameADirectory) {
     const std::pair<const char*, bool> cases[] = {
-        {"..", true},       {"C:\\PICS\\", true}, {"pics/", true}, {"C:", true},
-        {"C:.", true},      {"pics\\.", true},    {"pics/.", true}, {"PICS.BMP", false},
-        {"a.", false},      {".", false},         {"", false},      {"/tmp/x", false},
+        {"..", true},  {"C:\\PICS\\", true}, {"pics/", true},  {"C:", true},
+        {"C:.", true}, {"pics\\.", true},    {"pics/.", true}, {"PICS.BMP", false},
+        {"a.", false}, {".", false},         {"", false},      {"/tmp/x", false},
     };
     for (auto [name, directory] : cases)
         EXPECT_EQ(MFileDialog::NamesDirectory(name), directory) << name;
@@ -84,8 +84,8 @@ TEST_F(MFileDialogTest, GivesTheChosenFilesDirectoryCentredOverTheActiveWindow) 
     CWnd main, other;
     ASSERT_TRUE(main.CreateEx(0, nullptr, "Main", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 200, 150,
                               nullptr, nullptr));
-    ASSERT_TRUE(other.CreateEx(0, nullptr, "Active", WS_OVERLAPPED | WS_VISIBLE, 100, 80, 500,
-                               380, nullptr, nullptr));
+    ASSERT_TRUE(other.CreateEx(0, nullptr, "Active", WS_OVERLAPPED | WS_VISIBLE, 100, 80, 500, 380,
+                               nullptr, nullptr));
     m_app.m_pMainWnd = &main;
     SetActiveWindow(other);
     MFileDialog d(TRUE, "bmp", nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST,

@@ -15,8 +15,8 @@ protected:
         headless::ResetDesktop(640, 480);
     }
     static HWND Popup(int x, int y, int w, int h, HWND owner = nullptr, bool visible = true) {
-        return CreateWindowExA(0, "static", "", WS_POPUP | (visible ? WS_VISIBLE : 0), x, y, w,
-                               h, owner, nullptr, GetModuleHandleA(nullptr), nullptr);
+        return CreateWindowExA(0, "static", "", WS_POPUP | (visible ? WS_VISIBLE : 0), x, y, w, h,
+                               owner, nullptr, GetModuleHandleA(nullptr), nullptr);
     }
     static RECT Rect(HWND h) {
         RECT r;
@@ -103,9 +103,9 @@ TEST_F(WindowPlacementTest, ACentredChildIsPlacedInItsParentsCoordinates) {
 }
 
 const MenuItemTemplate kItems[] = {menu::Item("&Go", 1)};
-const MenuItemTemplate kBar[] = {
-    menu::Popup("&File", kItems),    menu::Popup("&Edit", kItems), menu::Popup("&View", kItems),
-    menu::Popup("&Options", kItems), menu::Popup("&Window", kItems), menu::Popup("&Help", kItems)};
+const MenuItemTemplate kBar[] = {menu::Popup("&File", kItems),   menu::Popup("&Edit", kItems),
+                                 menu::Popup("&View", kItems),   menu::Popup("&Options", kItems),
+                                 menu::Popup("&Window", kItems), menu::Popup("&Help", kItems)};
 const MenuTemplate kMenu = {kBar, 6};
 
 // A frame with a menu bar that wraps at narrow widths, fitted around a bordered child dialog.

@@ -82,8 +82,8 @@ TEST_F(WindowsTest, TheDesktopWindowHoldsTheTopLevelWindows) {
     EXPECT_EQ(seen, (std::vector<HWND>{b, a}));
     EXPECT_FALSE(DestroyWindow(desktop));
     // A window made with the desktop as parent is a top-level window.
-    HWND top = CreateWindowExA(0, "Logging", "t", WS_POPUP, 0, 0, 5, 5, desktop, nullptr,
-                               nullptr, nullptr);
+    HWND top = CreateWindowExA(0, "Logging", "t", WS_POPUP, 0, 0, 5, 5, desktop, nullptr, nullptr,
+                               nullptr);
     ASSERT_NE(top, nullptr);
     EXPECT_EQ(GetParent(top), nullptr);
     EXPECT_EQ(GetWindow(desktop, GW_CHILD), top);
