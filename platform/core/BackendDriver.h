@@ -66,8 +66,11 @@ public:
     virtual bool TopLevelObscured(HWND) { return false; }
     virtual void Flush(HWND /*topLevel*/, const RECT& /*surfaceRect*/) {}
 
-    // ---- Pointer ----
+    // ---- Pointer and sound ----
     virtual void SetCursorShape(HCURSOR) {}
+    // Sounds the user's alert (MessageBeep); `type` is the MB_ICON... kind, or 0 and
+    // 0xFFFFFFFF for the simple beep.
+    virtual void Beep(UINT /*type*/) {}
     virtual void WarpPointer(int /*x*/, int /*y*/) {}
     virtual void CaptureChanged(HWND /*capture*/) {}
 

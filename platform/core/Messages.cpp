@@ -7,6 +7,7 @@
 // more urgent waits, so a window that keeps drawing cannot starve input.
 #include <algorithm>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <strings.h>
 
@@ -180,9 +181,10 @@ void WaitForWorkUntil(DWORD deadline) {
 DWORD UserIdleSeconds() { return Backend().IdleSeconds(); }
 
 // Characters that the backend says a key press produced (keyboard layouts differ), so that
-// TranslateMessage makes the right WM_CHAR. Keyed by the press's message time and key.
-std::map<std::pair<DWORD, UINT>, BYTE>& KeyCharacters() {
-    static std::map<std::pair<DWORD, UINT>, BYTE> chars;
+// TranslateMessage makes the right WM_CHAR. Keyed by the press's message time and key; presses
+// of one key within the same millisecond queue their characters in order.
+std::map<std::pair<DWORD, UINT>, std::deque<BYTE>>& KeyCharacters() {
+    static std::map<std::pair<DWORD, UINT>, std::deque<BYTE>> chars;
     return chars;
 }
 
@@ -428,9 +430,11 @@ BOOL TranslateMessage(const MSG* msg) {
     auto& chars = platform::KeyCharacters();
     int ch = -1;
     auto it = chars.find({msg->time, vk});
-    if (it != chars.end()) {
-        ch = it->second;
-        chars.erase(it);
+    if (it != chars.end() && !it->second.empty()) {
+        ch = it->second.front();
+        it->second.pop_front();
+        if (it->second.empty())
+            chars.erase(it);
     } else {
         bool ctrl = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
         bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;

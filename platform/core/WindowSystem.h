@@ -155,6 +155,16 @@ public:
     DWORD processOverride = 0; // a simulated program is running (headless)
 };
 
+// The desktop window: the parent of every top-level window, covering the screen. It is not a
+// record of the window table (nothing paints it and it is never destroyed), so its handle is a
+// fixed value that no table handle can take (table handles have a generation of 1 or more).
+inline HWND DesktopWindowHandle() {
+    return reinterpret_cast<HWND>(static_cast<uintptr_t>(0x10010));
+}
+inline bool IsDesktopWindow(HWND hwnd) {
+    return hwnd && hwnd == DesktopWindowHandle();
+}
+
 // The process id of the code that runs now: this process, or the simulated program whose code
 // runs inside a ScopedProcess.
 DWORD CurrentProcessId();

@@ -172,6 +172,10 @@ void RegisterProgram(const std::string& name,
 
 int ProgramStartCount(const std::string& name) { return Desk().StartCount(name); }
 
+int BeepCount() {
+    return Desk().Beeps();
+}
+
 void SetForeignWindowHung(HWND hwnd, bool hung) {
     if (platform::WindowRecord* w = platform::WindowSystem::Get().Find(hwnd))
         w->hung = hung;

@@ -69,6 +69,9 @@ void RegisterProgram(const std::string& name,
 // How many times a simulated program was started since the desktop was reset.
 int ProgramStartCount(const std::string& name);
 
+// How many times MessageBeep sounded since the desktop was reset.
+int BeepCount();
+
 // A program that refuses to answer: SendMessageA to its windows costs the sender the
 // cross-process time-out and returns 0.
 void SetForeignWindowHung(HWND hwnd, bool hung);

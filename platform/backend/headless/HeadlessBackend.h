@@ -40,6 +40,7 @@ public:
     void ReleaseName(const std::string& name) override;
     bool IsNameHeldElsewhere(const std::string& name) override;
     int StartProgram(const std::string& file, const std::vector<std::string>& args) override;
+    void Beep(UINT) override { ++m_beeps; }
 
     // ---- Script side ----
     void Resize(int width, int height);
@@ -54,6 +55,7 @@ public:
                          std::function<void(const std::vector<std::string>&)> main);
     int StartCount(const std::string& name) const;
     size_t Waits() const { return m_waits; }
+    int Beeps() const { return m_beeps; }
 
 private:
     static std::string ProgramKey(const std::string& file);
@@ -71,6 +73,7 @@ private:
     std::map<std::string, std::function<void(const std::vector<std::string>&)>> m_programs;
     std::map<std::string, int> m_startCounts;
     size_t m_waits = 0;
+    int m_beeps = 0;
 };
 
 // The current headless backend, or null when another backend is current.

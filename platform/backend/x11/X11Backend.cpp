@@ -787,6 +787,13 @@ unsigned long X11Backend::CursorFor(HCURSOR cursor) {
     return c;
 }
 
+void X11Backend::Beep(UINT) {
+    // The server's bell at the user's chosen volume; desktops that replace the bell with a
+    // sound or a flash get it through the same request.
+    XBell(m_display, 0);
+    XFlush(m_display);
+}
+
 void X11Backend::SetCursorShape(HCURSOR cursor) {
     m_cursor = cursor;
     m_cursorSet = true;

@@ -58,6 +58,7 @@ public:
     void Flush(HWND topLevel, const RECT& surfaceRect) override;
 
     void SetCursorShape(HCURSOR cursor) override;
+    void Beep(UINT type) override;
     void WarpPointer(int x, int y) override;
     void CaptureChanged(HWND capture) override;
 

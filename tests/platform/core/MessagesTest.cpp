@@ -251,6 +251,30 @@ TEST_F(MessagesTest, KeysGoToTheFocus) {
     EXPECT_EQ(GetKeyState(VK_F12) & 0x8000, 0);
 }
 
+TEST_F(MessagesTest, KeysPressedInTheSameMillisecondEachKeepTheirCharacter) {
+    ShowWindow(m_window, SW_SHOW);
+    SetFocus(m_window);
+    headless::PumpUntilIdle();
+    g_events.clear();
+    // Punctuation made by the same key code, and one character twice, all at one tick.
+    headless::Type("';,,");
+    headless::PumpUntilIdle();
+    std::string typed;
+    for (const Event& e : g_events)
+        if (e.msg == WM_CHAR)
+            typed += static_cast<char>(e.wParam);
+    EXPECT_EQ(typed, "';,,");
+}
+
+TEST_F(MessagesTest, BeepsAreCounted) {
+    EXPECT_EQ(headless::BeepCount(), 0);
+    MessageBeep(MB_OK);
+    MessageBeep(0xFFFFFFFF);
+    EXPECT_EQ(headless::BeepCount(), 2);
+    headless::ResetDesktop();
+    EXPECT_EQ(headless::BeepCount(), 0);
+}
+
 TEST_F(MessagesTest, HotKeysAreDeliveredAndACombinationTakenIsRefused) {
     EXPECT_TRUE(RegisterHotKey(m_window, 0xC001, MOD_CONTROL | MOD_ALT, VK_F12));
     EXPECT_FALSE(RegisterHotKey(m_window, 0xC002, MOD_CONTROL | MOD_ALT, VK_F12))
