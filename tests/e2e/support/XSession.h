@@ -80,7 +80,15 @@ public:
     // ---- Test windows of the harness itself ----
     // A plain mapped window painted by the server with a solid colour; returns its id.
     unsigned long CreateColourWindow(int x, int y, int width, int height, uint32_t rgb);
+    // The same as a window of type dock (a panel), which window managers keep above others.
+    unsigned long CreateDockWindow(int x, int y, int width, int height, uint32_t rgb);
     void Focus(unsigned long window);
+    // Asks the window manager to activate `window` (_NET_ACTIVE_WINDOW, as a pager does).
+    void Activate(unsigned long window);
+    // The window the window manager says is active (_NET_ACTIVE_WINDOW on the root); 0 if none.
+    unsigned long ActiveWindow();
+    // Whether an EWMH window manager runs (_NET_SUPPORTING_WM_CHECK names a live window).
+    bool WindowManagerRunning();
     void Sync();
 
 private:
