@@ -42,11 +42,39 @@ TEST_F(WatchTest, ATimeoutOfZeroStartsTheSaverFiveSecondsAfterTheLastInputAndAMo
     EXPECT_FALSE(m_x.CursorIsBlank());
 }
 
+TEST_F(WatchTest, WithOnTopNoTheSaverIsAnOrdinaryFullScreenWindow) {
+    WriteSettings({{"Timeout", "0"}, {"OnTop", "No"}, {"ScreenSaver", "Blank Screen"}});
+    ChildProcess& host = StartHost();
+    m_x.MovePointer(400, 300);
+    unsigned long saver = WaitForSaver(12000);
+    ASSERT_NE(saver, 0u) << host.Output();
+    EXPECT_FALSE(m_x.IsOverrideRedirect(saver));
+    Sleep(2300);
+    EXPECT_TRUE(DismissByMoving(host)) << host.Output();
+}
+
+TEST_F(WatchTest, WatchingFollowsNoEventsOfOtherProgramsWindows) {
+    // The host looks through every window on the display for the monitor's (and, at each
+    // activation, for a training program's); looking must not subscribe to their changes.
+    const long kFollowed = (1L << 22) | (1L << 17); // PropertyChangeMask, StructureNotifyMask
+    unsigned long other = m_x.CreateColourWindow(200, 150, 300, 200, 0x00AA00);
+    ASSERT_EQ(m_x.AllEventMasks(other) & kFollowed, 0);
+    WriteSettings({{"Timeout", "0"}, {"ScreenSaver", "Blank Screen"}});
+    ChildProcess& host = StartHost();
+    m_x.MovePointer(400, 300);
+    ASSERT_NE(WaitForSaver(12000), 0u) << host.Output();
+    EXPECT_EQ(m_x.AllEventMasks(other) & kFollowed, 0);
+}
+
 TEST_F(WatchTest, CtrlAltF12StartsTheSaverAlsoWithNumLockOn) {
     // Ctrl (bit 16) + Alt (bit 18) + F12 (123), with bit 28 as the Setup dialog stores it.
     WriteSettings({{"Timeout", "60"},
                    {"SleepHotkey", std::to_string((1 << 28) | (1 << 18) | (1 << 16) | 123)}});
+    // As on a desktop whose keymap leaves Ctrl+Alt+F12 to the programs (the server's default
+    // one switches virtual terminals with it, and no program ever sees it).
+    m_x.MakeKeyPlain("F12");
     ChildProcess& host = StartHost();
+    EXPECT_EQ(m_ready, "HOST READY monitor=1 hotkeys=1");
     m_x.Tap("Num_Lock");
     ASSERT_TRUE(WaitUntil([&] { return m_x.NumLockOn(); }, 2000));
     m_x.Key("Control_L", true);

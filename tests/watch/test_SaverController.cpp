@@ -325,7 +325,9 @@ struct MinimisedCase {
     bool restored;
 };
 
-void PrintTo(const MinimisedCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const MinimisedCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PreviousMinimisedWindow : public SaverControllerTest,
                                 public ::testing::WithParamInterface<MinimisedCase> {};

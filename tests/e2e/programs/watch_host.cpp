@@ -4,7 +4,8 @@
 // processing steps the running saver. The settings come from the usual settings file, so a
 // test writes them first.
 //
-//   watch_host           watches: reports "HOST READY monitor=0|1", then "SAVER STARTED" and
+//   watch_host           watches: reports "HOST READY monitor=0|1 hotkeys=N" (N sleep hot keys
+//                        registered), then "SAVER STARTED" and
 //                        "SAVER ENDED" whenever the saver starts and ends
 //   watch_host --idle    the same frame without a controller (the benchmark's baseline):
 //                        reports "HOST READY idle"
@@ -18,6 +19,7 @@
 #include "platform/fw/CFrameWnd.h"
 #include "platform/fw/CWinApp.h"
 #include "setup/SaverSettings.h"
+#include "watch/HotKeyManager.h"
 #include "watch/SaverController.h"
 
 namespace {
@@ -54,8 +56,11 @@ public:
         m_controller = new SaverController;
         if (!m_controller->Create(frame))
             return FALSE;
-        Report(m_controller->GetLink().GetMonitor() ? "HOST READY monitor=1"
-                                                    : "HOST READY monitor=0");
+        char line[64];
+        snprintf(line, sizeof line, "HOST READY monitor=%d hotkeys=%zu",
+                 m_controller->GetLink().GetMonitor() ? 1 : 0,
+                 HotKeyManager::Instance().GetCount());
+        Report(line);
         return TRUE;
     }
 

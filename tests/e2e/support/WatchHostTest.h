@@ -30,8 +30,8 @@ protected:
     // Starts the host and waits until it watches, with its monitor program running.
     ChildProcess& StartHost() {
         ChildProcess& host = StartProgram(WatchHostPath());
-        EXPECT_EQ(host.WaitForLine("HOST READY", 20000).value_or(""), "HOST READY monitor=1")
-            << host.Output();
+        m_ready = host.WaitForLine("HOST READY", 20000).value_or("");
+        EXPECT_EQ(m_ready.rfind("HOST READY monitor=1 ", 0), 0u) << host.Output();
         unsigned long monitor = m_x.WaitForClass("VELKKW16", 5000);
         EXPECT_NE(monitor, 0u);
         if (monitor)
@@ -75,6 +75,7 @@ protected:
     }
 
     unsigned long m_frame = 0;
+    std::string m_ready; // the host's ready line
 };
 
 } // namespace e2e

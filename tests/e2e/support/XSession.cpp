@@ -284,6 +284,29 @@ unsigned long XSession::CreateColourWindow(int x, int y, int width, int height, 
     return w;
 }
 
+void XSession::MakeKeyPlain(const std::string& keysym) {
+    KeySym sym = XStringToKeysym(keysym.c_str());
+    KeyCode code = XKeysymToKeycode(m_display, sym);
+    if (!code)
+        return;
+    int perKeycode = 0;
+    KeySym* old = XGetKeyboardMapping(m_display, code, 1, &perKeycode);
+    if (old)
+        XFree(old);
+    if (perKeycode <= 0)
+        return;
+    std::vector<KeySym> syms(static_cast<size_t>(perKeycode), sym);
+    XChangeKeyboardMapping(m_display, code, perKeycode, syms.data(), 1);
+    XSync(m_display, False);
+}
+
+long XSession::AllEventMasks(unsigned long window) {
+    XWindowAttributes a{};
+    if (!XGetWindowAttributes(m_display, window, &a))
+        return 0;
+    return a.all_event_masks;
+}
+
 unsigned long XSession::CreateDockWindow(int x, int y, int width, int height, uint32_t rgb) {
     XSetWindowAttributes attrs{};
     attrs.background_pixel = rgb;

@@ -54,6 +54,8 @@ public:
     std::optional<WindowGeometry> Geometry(unsigned long window);
     bool Viewable(unsigned long window);
     bool IsOverrideRedirect(unsigned long window);
+    // The events every client together has asked of `window` (XWindowAttributes.all_event_masks).
+    long AllEventMasks(unsigned long window);
     long WmState(unsigned long window); // ICCCM: 0 withdrawn, 1 normal, 3 iconic
     // The children of the root, bottom to top.
     std::vector<unsigned long> Stacking();
@@ -72,6 +74,10 @@ public:
     void Key(const std::string& keysym, bool down);
     void Tap(const std::string& keysym);
     unsigned KeycodeOf(const std::string& keysym);
+    // Gives the key of `keysym` only that keysym on every level. The server's keymap binds
+    // actions to some keys with Ctrl+Alt (Ctrl+Alt+F1 to F12 switch virtual terminals), and a
+    // key with an action never reaches a client.
+    void MakeKeyPlain(const std::string& keysym);
     // Whether Num Lock is on.
     bool NumLockOn();
     // What video players do to keep screen savers off (XResetScreenSaver).

@@ -257,10 +257,12 @@ TEST_F(MessagesTest, TimerMessagesCarryWhereThePointerIsNow) {
     SetTimer(window, 1, 100, nullptr);
     headless::AdvanceClock(100);
     EXPECT_EQ(GetMessagePos(), static_cast<DWORD>(MAKELONG(637, 2)));
-    // Input keeps the position of its own event.
+    // Other messages keep the position they were queued with.
     headless::MovePointer(40, 50);
+    headless::PumpUntilIdle();
+    PostMessageA(window, WM_NULL, 0, 0);
     MSG msg;
-    ASSERT_TRUE(PeekMessageA(&msg, nullptr, WM_MOUSEMOVE, WM_MOUSEMOVE, PM_REMOVE));
+    ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
     EXPECT_EQ(GetMessagePos(), static_cast<DWORD>(MAKELONG(40, 50)));
     headless::ResetDesktop();
 }
