@@ -67,6 +67,9 @@ public:
     virtual void Flush(HWND /*topLevel*/, const RECT& /*surfaceRect*/) {}
 
     // ---- Pointer and sound ----
+    // Where the pointer is on the screen now, wherever it is (over another program's window
+    // too); nullopt when the backend knows no more than the input it delivered.
+    virtual std::optional<POINT> PointerPosition() { return std::nullopt; }
     virtual void SetCursorShape(HCURSOR) {}
     // Sounds the user's alert (MessageBeep); `type` is the MB_ICON... kind, or 0 and
     // 0xFFFFFFFF for the simple beep.
@@ -88,7 +91,12 @@ public:
     virtual bool IsNameHeldElsewhere(const std::string& /*name*/) { return false; }
 
     // ---- Windows of other programs ----
+    // Reads what the windows of other programs are now; it does not ask to hear of their
+    // changes (that would wake this program for every change anywhere on the desktop).
     virtual std::vector<ForeignWindowInfo> ForeignTopLevels() { return {}; }
+    // From now on keeps the core told of this window's changes and its end (ForeignWindowChanged,
+    // ForeignWindowGone): the core stands a proxy for it.
+    virtual void WatchForeign(uint64_t /*nativeId*/) {}
     // Sends to another program's window; nullopt when it did not answer in time.
     virtual std::optional<LRESULT> SendForeign(uint64_t /*nativeId*/, UINT /*msg*/, WPARAM,
                                                LPARAM, DWORD /*timeoutMs*/) {

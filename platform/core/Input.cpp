@@ -305,7 +305,8 @@ void DisplayLost() { PostQuitMessage(1); }
 BOOL GetCursorPos(LPPOINT point) {
     if (!point)
         return FALSE;
-    *point = WS().pointer;
+    // The display knows where the pointer is when it is over no window of ours.
+    *point = platform::Backend().PointerPosition().value_or(WS().pointer);
     return TRUE;
 }
 

@@ -17,6 +17,7 @@
 #include "platform/core/ResourceTable.h"
 #include "platform/core/WinKernel.h"
 #include "platform/core/WinUser.h"
+#include "platform/core/WindowSystem.h"
 
 using platform::ProfileFile;
 
@@ -236,7 +237,19 @@ namespace {
 HMODULE const kProgramModule = reinterpret_cast<HMODULE>(static_cast<ULONG_PTR>(0x400000));
 } // namespace
 
-HMODULE GetModuleHandleA(LPCSTR moduleName) { return moduleName ? nullptr : kProgramModule; }
+HMODULE GetModuleHandleA(LPCSTR moduleName) {
+    if (!moduleName)
+        return kProgramModule;
+    // Only the modules a simulated desktop has made known exist besides the program's own.
+    std::string key = moduleName;
+    std::transform(key.begin(), key.end(), key.begin(),
+                   [](unsigned char c) { return static_cast<char>(tolower(c)); });
+    const auto& modules = platform::WindowSystem::Get().simulatedModules;
+    auto it = modules.find(key);
+    if (it == modules.end() && key.size() > 4 && key.compare(key.size() - 4, 4, ".dll") == 0)
+        it = modules.find(key.substr(0, key.size() - 4));
+    return it == modules.end() ? nullptr : it->second;
+}
 
 DWORD GetModuleFileNameA(HMODULE module, LPSTR buffer, DWORD size) {
     if (module && module != kProgramModule)

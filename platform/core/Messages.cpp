@@ -129,6 +129,9 @@ struct IdlePacing {
 };
 IdlePacing g_idle;
 
+// The message last taken is a timer message whose position is still to be asked of the display.
+bool g_positionFromDisplay = false;
+
 uint64_t Tick64From32(DWORD tick) {
     // The nearest 64-bit tick whose low 32 bits are `tick`.
     uint64_t now = platform::Tick64();
@@ -314,8 +317,12 @@ BOOL PeekMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT rem
     }
     if (!found)
         return FALSE;
-    if (remove)
+    if (remove) {
         ws.current = m;
+        // A timer comes from no input event: its position is where the pointer is, over
+        // whatever window, which only the display knows. Asked when someone wants it.
+        g_positionFromDisplay = m.message == WM_TIMER;
+    }
     if (msg)
         *msg = m;
     return TRUE;
@@ -454,7 +461,12 @@ BOOL TranslateMessage(const MSG* msg) {
 }
 
 DWORD GetMessagePos() {
-    const MSG& m = WS().current;
+    MSG& m = WS().current;
+    if (g_positionFromDisplay) {
+        g_positionFromDisplay = false;
+        if (auto p = platform::Backend().PointerPosition())
+            m.pt = *p;
+    }
     return static_cast<DWORD>(MAKELONG(static_cast<WORD>(m.pt.x), static_cast<WORD>(m.pt.y)));
 }
 

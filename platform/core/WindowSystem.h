@@ -152,6 +152,9 @@ public:
 
     DWORD lastError = 0;
     DWORD nextSimulatedProcess = 0x10000;
+    // Modules of other (simulated) programs that GetModuleHandleA finds by name (headless),
+    // keyed by the lower-cased name.
+    std::map<std::string, HMODULE> simulatedModules;
     DWORD processOverride = 0; // a simulated program is running (headless)
 };
 

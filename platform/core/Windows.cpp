@@ -1004,8 +1004,10 @@ BOOL BringWindowToTop(HWND hwnd) {
     WindowRecord* w = WS().Find(hwnd);
     if (!w)
         return FALSE;
+    // Another program's window comes to the top as the active window, and ours gives up the
+    // activation.
     if (w->processId != platform::CurrentProcessId() && w->nativeId)
-        return platform::Backend().ActivateForeign(w->nativeId) ? TRUE : FALSE;
+        return SetForegroundWindow(hwnd);
     return SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 }
 

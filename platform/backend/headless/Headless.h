@@ -58,8 +58,17 @@ struct ForeignWindow {
     bool visible = true;
     bool foreground = false;
     WNDPROC proc = nullptr; // optional handler of the other program; DefWindowProcA if null
+    // The module its class belongs to (GetClassLongA GCL_HMODULE); null: the program's own.
+    HMODULE module = nullptr;
+    // false: the class module reads null, as it does for other programs' windows on a real
+    // display.
+    bool moduleKnown = true;
 };
 HWND CreateForeignWindow(const ForeignWindow& window);
+
+// A module of another program (a DLL the system has loaded) that GetModuleHandleA finds by
+// `name` (compared case-blind, ".DLL" optional) until the desktop is reset. Returns its handle.
+HMODULE SimulateModule(const std::string& name);
 
 // A simulated program that ShellExecuteA / WinExec can start. `main` runs in-process when the
 // program is started, with the argument vector; it typically creates its windows and returns.

@@ -513,14 +513,25 @@ void X11Backend::SyncWindow(TopLevel& tl) {
         }
         tl.requested = r;
     }
+    const bool topmost = (w->exStyle & WS_EX_TOPMOST) != 0;
     if (!(w->style & WS_VISIBLE)) {
+        tl.mapPending = false;
         if (tl.mapped || tl.iconic)
             Hide(tl);
     } else if (minimised) {
+        tl.mapPending = false;
         if (!tl.iconic)
             Iconify(tl);
     } else if (!tl.mapped || tl.iconic) {
-        MapNormal(tl);
+        // A full-screen popup is made and then, by its creator, made topmost, all before the
+        // program waits again; how it is mapped depends on the latter, so its first map waits
+        // for the next sync.
+        if (!tl.everMapped && IsFullScreenPopup(tl))
+            tl.mapPending = true;
+        else
+            MapNormal(tl);
+    } else if (topmost && !tl.topmost && tl.fullScreen) {
+        BecomeTopmost(tl);
     }
     // The front window of ours in the core's order is raised when it changes.
     if ((w->style & WS_VISIBLE) && !minimised) {
@@ -540,11 +551,10 @@ void X11Backend::PrepareFirstMap(TopLevel& tl) {
     WindowRecord* w = WindowSystem::Get().Find(tl.hwnd);
     if (!w)
         return;
-    RECT r = w->rect;
     bool popup = (w->style & WS_POPUP) && (w->style & WS_CAPTION) != WS_CAPTION;
     bool topmost = (w->exStyle & WS_EX_TOPMOST) != 0;
-    tl.fullScreen = popup && r.left <= 0 && r.top <= 0 && r.right >= m_screenSize.cx &&
-                    r.bottom >= m_screenSize.cy;
+    tl.fullScreen = IsFullScreenPopup(tl);
+    tl.topmost = topmost;
     // Topmost full-screen popups and small owned popups (menus, lists) are placed by us, not
     // by the window manager.
     tl.overrideRedirect = (tl.fullScreen && topmost) || (popup && !tl.fullScreen && w->owner);
@@ -559,6 +569,32 @@ void X11Backend::PrepareFirstMap(TopLevel& tl) {
     if (!tl.everMapped && w->cls && !w->cls->background)
         CaptureScreenInto(tl);
     tl.everMapped = true;
+}
+
+bool X11Backend::IsFullScreenPopup(const TopLevel& tl) const {
+    WindowRecord* w = WindowSystem::Get().Find(tl.hwnd);
+    if (!w)
+        return false;
+    const RECT& r = w->rect;
+    bool popup = (w->style & WS_POPUP) && (w->style & WS_CAPTION) != WS_CAPTION;
+    return popup && r.left <= 0 && r.top <= 0 && r.right >= m_screenSize.cx &&
+           r.bottom >= m_screenSize.cy;
+}
+
+void X11Backend::BecomeTopmost(TopLevel& tl) {
+    // A shown full-screen popup made topmost. Without a window manager it is mapped again as
+    // an override-redirect window above everything; a window manager is asked to keep it
+    // above the others (undoing its management would race with the manager's reparenting).
+    tl.topmost = true;
+    if (m_x->HasWindowManager() || tl.overrideRedirect) {
+        SetNetWmState(tl, tl.fullScreen, true);
+        XRaiseWindow(m_display, tl.xid);
+        XFlush(m_display);
+        return;
+    }
+    XUnmapWindow(m_display, tl.xid);
+    tl.mapped = false;
+    MapNormal(tl);
 }
 
 void X11Backend::SetNetWmState(TopLevel& tl, bool fullScreen, bool above) {
@@ -662,6 +698,10 @@ void X11Backend::SyncAll() {
         TopLevel* tl = Find(h);
         if (!tl)
             continue;
+        if (tl->mapPending) {
+            tl->mapPending = false;
+            MapNormal(*tl);
+        }
         WindowRecord* w = WindowSystem::Get().Find(h);
         if (w && w->text != tl->title)
             SyncWindow(*tl);
@@ -807,6 +847,15 @@ void X11Backend::SetCursorShape(HCURSOR cursor) {
         XChangeActivePointerGrab(m_display, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
                                  c, kServerNow);
     XFlush(m_display);
+}
+
+std::optional<POINT> X11Backend::PointerPosition() {
+    ::Window root = 0, child = 0;
+    int rootX = 0, rootY = 0, x = 0, y = 0;
+    unsigned mask = 0;
+    if (!XQueryPointer(m_display, m_root, &root, &child, &rootX, &rootY, &x, &y, &mask))
+        return std::nullopt; // on another screen
+    return POINT{rootX, rootY};
 }
 
 void X11Backend::WarpPointer(int x, int y) {
@@ -1357,9 +1406,16 @@ std::optional<platform::ForeignWindowInfo> X11Backend::ReadForeign(XId client) {
     ::Window child = 0;
     XTranslateCoordinates(m_display, client, m_root, 0, 0, &x, &y, &child);
     info.rect = RECT{x, y, x + attrs.width, y + attrs.height};
-    // Keep the proxy current from now on: state, title and the window's end.
-    XSelectInput(m_display, client, StructureNotifyMask | PropertyChangeMask);
     return info;
+}
+
+void X11Backend::WatchForeign(uint64_t nativeId) {
+    // The proxy is kept current from now on: state, title and the window's end. Scans select
+    // nothing, so the rest of the desktop's changes never wake us.
+    X11ErrorTrap trap(m_display);
+    XSelectInput(m_display, static_cast<XId>(nativeId), StructureNotifyMask | PropertyChangeMask);
+    if (trap.Check())
+        platform::ForeignWindowGone(nativeId);
 }
 
 std::vector<platform::ForeignWindowInfo> X11Backend::ForeignTopLevels() {

@@ -57,6 +57,7 @@ public:
     bool TopLevelObscured(HWND hwnd) override;
     void Flush(HWND topLevel, const RECT& surfaceRect) override;
 
+    std::optional<POINT> PointerPosition() override;
     void SetCursorShape(HCURSOR cursor) override;
     void Beep(UINT type) override;
     void WarpPointer(int x, int y) override;
@@ -71,6 +72,7 @@ public:
     bool IsNameHeldElsewhere(const std::string& name) override;
 
     std::vector<platform::ForeignWindowInfo> ForeignTopLevels() override;
+    void WatchForeign(uint64_t nativeId) override;
     std::optional<LRESULT> SendForeign(uint64_t nativeId, UINT msg, WPARAM wParam, LPARAM lParam,
                                        DWORD timeoutMs) override;
     bool PostForeign(uint64_t nativeId, UINT msg, WPARAM wParam, LPARAM lParam) override;
@@ -97,6 +99,8 @@ private:
         RECT requested{};    // the geometry last asked of the server (screen coordinates)
         RECT actual{};       // the geometry the server last reported
         bool mapped = false; // asked to be shown in the normal state
+        bool mapPending = false; // to be mapped at the next sync (see SyncWindow)
+        bool topmost = false;    // topmost when it was last mapped
         bool iconic = false; // asked to be minimised
         bool viewable = false;
         bool everMapped = false;
@@ -133,6 +137,8 @@ private:
     void ApplyHints(TopLevel& tl);
     void SyncWindow(TopLevel& tl);
     void MapNormal(TopLevel& tl);
+    void BecomeTopmost(TopLevel& tl);
+    bool IsFullScreenPopup(const TopLevel& tl) const;
     void Iconify(TopLevel& tl);
     void Hide(TopLevel& tl);
     void PrepareFirstMap(TopLevel& tl);

@@ -15,6 +15,9 @@ std::string E2ETest::BinDir() {
 std::string E2ETest::DriverPath() {
     return E2E_DRIVER_PATH;
 }
+std::string E2ETest::WatchHostPath() {
+    return E2E_WATCH_HOST_PATH;
+}
 
 void E2ETest::SetUp() {
     ASSERT_TRUE(m_xvfb.Start(1024, 768, XvfbArguments())) << m_xvfb.Error();

@@ -40,6 +40,8 @@ protected:
 
     static std::string BinDir();
     static std::string DriverPath();
+    // tests/e2e/programs/watch_host: a saver controller in a plain frame window.
+    static std::string WatchHostPath();
 
     XvfbServer m_xvfb;
     XSession m_x;

@@ -6,6 +6,7 @@
 #include "platform/Win.h"
 #include "platform/backend/headless/Headless.h"
 #include "platform/core/DrawTarget.h"
+#include "tests/platform/core/FakeDisplay.h"
 
 namespace {
 
@@ -232,6 +233,38 @@ TEST_F(MessagesTest, PointerInputGoesToTheWindowUnderThePointerWithItsPosition) 
     ASSERT_EQ(g_events.size(), 1u);
     EXPECT_EQ(g_events[0].hwnd, child);
     ReleaseCapture();
+}
+
+TEST_F(MessagesTest, TimerMessagesCarryWhereThePointerIsNow) {
+    ShowWindow(m_window, SW_SHOW);
+    SetTimer(m_window, 1, 100, nullptr);
+    headless::MovePointer(30, 20);
+    headless::AdvanceClock(100);
+    EXPECT_EQ(GetMessagePos(), static_cast<DWORD>(MAKELONG(30, 20)));
+
+    // On a display the pointer may be over another program's window or the desktop, where no
+    // input of ours tells where it is: the display is asked.
+    coretest::FakeDisplay& display = coretest::FakeDisplay::Install();
+    HWND window = CreateWindowExA(0, "static", "", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr,
+                                  nullptr, nullptr, nullptr);
+    headless::MovePointer(30, 20);
+    headless::PumpUntilIdle();
+    display.pointer = POINT{637, 2};
+    POINT p{};
+    ASSERT_TRUE(GetCursorPos(&p));
+    EXPECT_EQ(p.x, 637);
+    EXPECT_EQ(p.y, 2);
+    SetTimer(window, 1, 100, nullptr);
+    headless::AdvanceClock(100);
+    EXPECT_EQ(GetMessagePos(), static_cast<DWORD>(MAKELONG(637, 2)));
+    // Other messages keep the position they were queued with.
+    headless::MovePointer(40, 50);
+    headless::PumpUntilIdle();
+    PostMessageA(window, WM_NULL, 0, 0);
+    MSG msg;
+    ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(GetMessagePos(), static_cast<DWORD>(MAKELONG(40, 50)));
+    headless::ResetDesktop();
 }
 
 TEST_F(MessagesTest, KeysGoToTheFocus) {
