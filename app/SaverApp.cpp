@@ -83,9 +83,13 @@ int SaverApp::ExitInstance() {
     return CWinApp::ExitInstance();
 }
 
-void SaverApp::WinHelp(DWORD_PTR data, UINT cmd) {
+std::pair<DWORD_PTR, UINT> SaverApp::MapHelpRequest(DWORD_PTR data, UINT cmd) {
     if (cmd != HELP_PARTIALKEY && data > kResourceContextBase && data < kResourceContextEnd)
-        CWinApp::WinHelp(0, HELP_CONTENTS);
-    else
-        CWinApp::WinHelp(data, cmd);
+        return {0, HELP_CONTENTS};
+    return {data, cmd};
+}
+
+void SaverApp::WinHelp(DWORD_PTR data, UINT cmd) {
+    auto [mappedData, mappedCmd] = MapHelpRequest(data, cmd);
+    CWinApp::WinHelp(mappedData, mappedCmd);
 }

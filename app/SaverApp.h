@@ -10,6 +10,8 @@
 // the Contents page.
 #pragma once
 
+#include <utility>
+
 #include "app/AppWindowClass.h"
 #include "app/CompanionLibrary.h"
 #include "platform/fw/CWinApp.h"
@@ -31,6 +33,8 @@ public:
     // Window and dialog contexts (0x20000 plus a resource id from 1 to 511) become the
     // Contents page; everything else goes to the help file as asked.
     void WinHelp(DWORD_PTR data, UINT cmd) override;
+    // The request WinHelp passes on for (data, cmd).
+    static std::pair<DWORD_PTR, UINT> MapHelpRequest(DWORD_PTR data, UINT cmd);
 
     CompanionLibrary& GetCompanionLibrary() { return m_companionLibrary; }
     // The main window's class holder, a process-wide object.
