@@ -45,6 +45,10 @@ protected:
         RemoveSettings();
         ControlPanel::ResetLastSelection();
         ActivityMonitor::RegisterSimulatedProgram();
+        // The monitor already runs, as it does once any copy has started it: start-up then
+        // does not wait for it, and the virtual clock stands still until a test moves it.
+        ASSERT_NE(ActivityMonitor::Create(ActivityMonitor::OnLastTerminate::DestroyWindowOnly),
+                  nullptr);
         ASSERT_TRUE(RegisterDisplayClasses());
         ASSERT_TRUE(RegisterColorClass());
         m_library = std::make_unique<CalTimeRef>(CalTimeRef::KeepTable::No);
