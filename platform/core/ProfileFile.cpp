@@ -101,7 +101,7 @@ int ProfileFile::SectionEnd(int header) const {
 }
 
 std::optional<std::string> ProfileFile::Get(const std::string& section,
-                                             const std::string& key) const {
+                                            const std::string& key) const {
     int h = FindSection(section);
     if (h < 0)
         return std::nullopt;
@@ -110,6 +110,23 @@ std::optional<std::string> ProfileFile::Get(const std::string& section,
     for (int i = h + 1; i < end; ++i)
         if (IsKeyLine(m_lines[i].text, &k, &v) && SameName(k, key))
             return v;
+    return std::nullopt;
+}
+
+std::optional<std::string> ProfileFile::GetRaw(const std::string& section,
+                                               const std::string& key) const {
+    int h = FindSection(section);
+    if (h < 0)
+        return std::nullopt;
+    int end = SectionEnd(h);
+    std::string k, v;
+    for (int i = h + 1; i < end; ++i) {
+        const std::string& text = m_lines[static_cast<size_t>(i)].text;
+        if (IsKeyLine(text, &k, &v) && SameName(k, key)) {
+            size_t eq = text.find('=');
+            return eq == std::string::npos ? std::string() : Trim(text.substr(eq + 1));
+        }
+    }
     return std::nullopt;
 }
 
@@ -193,6 +210,18 @@ bool ProfileFile::DeleteSection(const std::string& section) {
     return true;
 }
 
+bool ProfileFile::AddSection(const std::string& section) {
+    if (FindSection(section) >= 0)
+        return false;
+    std::string nl = LineEnd();
+    if (!m_lines.empty() && m_lines.back().end.empty())
+        m_lines.back().end = nl;
+    if (!m_lines.empty() && !Trim(m_lines.back().text).empty())
+        m_lines.push_back(Line{"", nl});
+    m_lines.push_back(Line{"[" + section + "]", nl});
+    return true;
+}
+
 std::string ProfileFile::Contents() const {
     std::string out;
     for (const Line& l : m_lines) {
@@ -227,8 +256,7 @@ std::optional<std::string> ProfileFile::ReadFile(const std::string& path) {
     return data;
 }
 
-bool UpdateProfileFile(const std::string& path, bool (*edit)(ProfileFile&, void*),
-                       void* context) {
+bool UpdateProfileFile(const std::string& path, bool (*edit)(ProfileFile&, void*), void* context) {
     size_t slash = path.find_last_of('/');
     std::string dir = slash == std::string::npos ? "." : path.substr(0, slash);
     std::string base = slash == std::string::npos ? path : path.substr(slash + 1);

@@ -15,6 +15,8 @@ public:
     explicit ProfileFile(std::string contents);
 
     std::optional<std::string> Get(const std::string& section, const std::string& key) const;
+    // The value as the line holds it, with only the surrounding blanks taken off.
+    std::optional<std::string> GetRaw(const std::string& section, const std::string& key) const;
     std::vector<std::string> Sections() const;
     std::vector<std::string> Keys(const std::string& section) const;
 
@@ -23,6 +25,8 @@ public:
     bool Set(const std::string& section, const std::string& key,
              const std::optional<std::string>& value);
     bool DeleteSection(const std::string& section);
+    // Adds an empty section at the end unless it exists. Returns whether it was added.
+    bool AddSection(const std::string& section);
 
     std::string Contents() const;
 

@@ -2,10 +2,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <strings.h>
 
 #include "platform/core/DrawTarget.h"
 #include "platform/core/WinUser.h"
 #include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/PageDevice.h"
 
 using platform::Region;
 using platform::gdi::DeviceContext;
@@ -137,6 +139,20 @@ HDC CreateCompatibleDC(HDC hdc) {
     return AddDc(DeviceContext::CreateMemory());
 }
 
+HDC CreateDCA(LPCSTR driver, LPCSTR, LPCSTR port, const DEVMODEA* mode) {
+    if (!driver)
+        return nullptr;
+    if (strcasecmp(driver, "DISPLAY") == 0)
+        return WindowDc(nullptr, true);
+    if (strcasecmp(driver, "PNG") != 0)
+        return nullptr;
+    std::unique_ptr<platform::gdi::PageDevice> page = platform::gdi::PageDevice::Make(mode);
+    if (!page)
+        return nullptr;
+    page->port = port ? port : "";
+    return AddDc(DeviceContext::CreatePage(std::move(page)));
+}
+
 BOOL DeleteDC(HDC hdc) {
     DeviceContext* dc = FindDc(hdc);
     if (!dc)
@@ -182,6 +198,8 @@ int GetDeviceCaps(HDC hdc, int index) {
     DeviceContext* dc = FindDc(hdc);
     if (!dc)
         return 0;
+    if (dc->page)
+        return dc->page->Caps(index);
     const int cx = GetSystemMetrics(SM_CXSCREEN), cy = GetSystemMetrics(SM_CYSCREEN);
     switch (index) {
     case DRIVERVERSION:
