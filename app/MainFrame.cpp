@@ -4,6 +4,7 @@
 #include <strings.h>
 
 #include "app/ControlPanel.h"
+#include "about/AboutSheet.h"
 #include "app/FamilyMessages.h"
 #include "caltime/CalTimeLibrary.h"
 #include "mlib/MString.h"
@@ -17,6 +18,9 @@
 namespace {
 
 constexpr UINT kProductTitleId = 2;
+constexpr UINT kVersionId = 258;
+constexpr UINT kAboutPictureId = 100;
+constexpr UINT kIconId = 2;
 constexpr UINT kBlankPromptId = 291;
 // "VELKToolbar_Select" shows a prompt when the high word of lParam says so.
 constexpr UINT kToolbarPromptCode = 8;
@@ -285,5 +289,5 @@ void MainFrame::StartNewsletter() {
 }
 
 void MainFrame::ShowAbout() {
-    // Filled in by the About sheet.
+    ShowAboutSheet(this, kProductTitleId, kVersionId, kAboutPictureId, kIconId);
 }

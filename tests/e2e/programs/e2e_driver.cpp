@@ -391,6 +391,11 @@ void Execute(const std::string& line) {
         GetClassNameA(g_found, cls, sizeof cls);
         Report("FOUND 1 iconic=%d visible=%d class=%s title=%s", IsIconic(g_found) ? 1 : 0,
                IsWindowVisible(g_found) ? 1 : 0, cls, title);
+    } else if (command == "findtitle") {
+        // The rest of the line is a window title that may hold blanks.
+        std::string title = line.substr(line.find(' ') + 1);
+        g_found = FindWindowA(nullptr, title.c_str());
+        Report("FOUND %d", g_found ? 1 : 0);
     } else if (command == "iconic") {
         Report("ICONIC %d", IsIconic(g_found) ? 1 : 0);
     } else if (command == "iswindow") {
