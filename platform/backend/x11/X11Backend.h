@@ -161,9 +161,13 @@ private:
 
     // ---- Other programs ----
     bool SpeaksOurProtocol(XId window);
+    // The window of another program has gone: the core drops its proxy.
+    void ForgetForeign(uint64_t nativeId);
     std::optional<platform::ForeignWindowInfo> ReadForeign(XId client);
     bool SendClientMessage(XId window, XId type, const long (&data)[5], long mask = 0,
                            XId destination = 0);
+    // The same without waiting to learn whether the window still exists (an error is dropped).
+    void PostClientMessage(XId window, XId type, const long (&data)[5]);
     void Answer(XId replyWindow, unsigned long serial, LRESULT result);
     bool SendDeleteWindow(XId window);
     void ReapChildren();
@@ -193,6 +197,11 @@ private:
 
     std::set<std::string> m_heldNames;
     std::vector<pid_t> m_children;
+    uint64_t m_nextReap = 0;
+    static constexpr uint64_t kReapEveryMs = 5000;
+    // Windows of other programs known to answer our messages (their property never changes);
+    // kept for the windows we follow, so each send need not ask the server again.
+    std::set<XId> m_speaksOurProtocol;
 
     unsigned long m_nextSerial = 0;
     std::set<unsigned long> m_awaited;
