@@ -593,6 +593,8 @@ void X11Backend::BecomeTopmost(TopLevel& tl) {
         XFlush(m_display);
         return;
     }
+    // The focus it loses by the unmapping is not the user's doing: it stays the active window.
+    tl.remapping = true;
     XUnmapWindow(m_display, tl.xid);
     tl.mapped = false;
     MapNormal(tl);
@@ -951,6 +953,7 @@ void X11Backend::HandleEvent(XEvent& event) {
         break;
     case MapNotify: {
         tl->viewable = true;
+        tl->remapping = false;
         WindowRecord* w = WindowSystem::Get().Find(hwnd);
         if (w && (w->style & WS_MINIMIZE) && !m_x->HasWindowManager()) {
             // Another program mapped our minimised window: it was restored.
@@ -994,7 +997,8 @@ void X11Backend::HandleEvent(XEvent& event) {
         break;
     case FocusOut:
         if (event.xfocus.mode == NotifyGrab || event.xfocus.mode == NotifyUngrab ||
-            event.xfocus.detail == NotifyPointer || event.xfocus.detail == NotifyInferior)
+            event.xfocus.detail == NotifyPointer || event.xfocus.detail == NotifyInferior ||
+            tl->remapping)
             break;
         platform::input::FocusChanged(hwnd, false);
         m_syncedActive = GetActiveWindow();

@@ -100,6 +100,7 @@ private:
         bool mapped = false; // asked to be shown in the normal state
         bool mapPending = false; // to be mapped at the next sync (see SyncWindow)
         bool topmost = false;    // topmost when it was last mapped
+        bool remapping = false;  // unmapped to be mapped again at once (BecomeTopmost)
         bool iconic = false; // asked to be minimised
         bool viewable = false;
         bool everMapped = false;
