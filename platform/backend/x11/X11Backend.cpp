@@ -238,9 +238,10 @@ void X11Backend::WaitForEvents(std::optional<uint64_t> deadlineMs) {
     for (auto& [hwnd, tl] : m_windows)
         if (tl->grabWanted && !tl->grabbed && tl->viewable)
             deadline = deadline ? std::min(*deadline, tl->nextGrabTry) : tl->nextGrabTry;
-    // Started programs are reaped now and then.
-    if (!m_children.empty())
-        deadline = deadline ? std::min(*deadline, NowMs() + 1000) : NowMs() + 1000;
+    // Started programs that ended are reaped when we wake anyway; only a program with nothing
+    // else to wake it for wakes for them, now and then.
+    if (!m_children.empty() && (!deadline || *deadline > NowMs() + kReapEveryMs))
+        deadline = NowMs() + kReapEveryMs;
     int timeout = -1;
     if (deadline) {
         uint64_t now = NowMs();
@@ -592,6 +593,8 @@ void X11Backend::BecomeTopmost(TopLevel& tl) {
         XFlush(m_display);
         return;
     }
+    // The focus it loses by the unmapping is not the user's doing: it stays the active window.
+    tl.remapping = true;
     XUnmapWindow(m_display, tl.xid);
     tl.mapped = false;
     MapNormal(tl);
@@ -957,6 +960,7 @@ void X11Backend::HandleEvent(XEvent& event) {
         break;
     case MapNotify: {
         tl->viewable = true;
+        tl->remapping = false;
         WindowRecord* w = WindowSystem::Get().Find(hwnd);
         if (w && (w->style & WS_MINIMIZE) && !m_x->HasWindowManager()) {
             // Another program mapped our minimised window: it was restored.
@@ -1000,7 +1004,8 @@ void X11Backend::HandleEvent(XEvent& event) {
         break;
     case FocusOut:
         if (event.xfocus.mode == NotifyGrab || event.xfocus.mode == NotifyUngrab ||
-            event.xfocus.detail == NotifyPointer || event.xfocus.detail == NotifyInferior)
+            event.xfocus.detail == NotifyPointer || event.xfocus.detail == NotifyInferior ||
+            tl->remapping)
             break;
         platform::input::FocusChanged(hwnd, false);
         m_syncedActive = GetActiveWindow();
@@ -1110,7 +1115,7 @@ void X11Backend::HandleProperty(XEvent& event, TopLevel* tl) {
 void X11Backend::HandleForeignEvent(XEvent& event) {
     XId window = event.xany.window;
     if (event.type == DestroyNotify) {
-        platform::ForeignWindowGone(event.xdestroywindow.window);
+        ForgetForeign(event.xdestroywindow.window);
         return;
     }
     if (!platform::HasForeignProxy(window))
@@ -1382,8 +1387,14 @@ bool X11Backend::CrossesProcesses(UINT msg, WPARAM wParam) {
 }
 
 bool X11Backend::SpeaksOurProtocol(XId window) {
+    if (m_speaksOurProtocol.count(window))
+        return true;
     auto v = m_x->GetLongs(window, m_x->Intern("_ORVANE_PROCESS"), XA_CARDINAL, 1);
-    return v && !v->empty();
+    bool speaks = v && !v->empty();
+    // Remembered only while the window's end is sure to be heard of (a proxy follows it).
+    if (speaks && platform::HasForeignProxy(window))
+        m_speaksOurProtocol.insert(window);
+    return speaks;
 }
 
 std::optional<platform::ForeignWindowInfo> X11Backend::ReadForeign(XId client) {
@@ -1409,13 +1420,18 @@ std::optional<platform::ForeignWindowInfo> X11Backend::ReadForeign(XId client) {
     return info;
 }
 
+void X11Backend::ForgetForeign(uint64_t nativeId) {
+    m_speaksOurProtocol.erase(static_cast<XId>(nativeId));
+    platform::ForeignWindowGone(nativeId);
+}
+
 void X11Backend::WatchForeign(uint64_t nativeId) {
     // The proxy is kept current from now on: state, title and the window's end. Scans select
     // nothing, so the rest of the desktop's changes never wake us.
     X11ErrorTrap trap(m_display);
     XSelectInput(m_display, static_cast<XId>(nativeId), StructureNotifyMask | PropertyChangeMask);
     if (trap.Check())
-        platform::ForeignWindowGone(nativeId);
+        ForgetForeign(nativeId);
 }
 
 std::vector<platform::ForeignWindowInfo> X11Backend::ForeignTopLevels() {
@@ -1449,11 +1465,24 @@ bool X11Backend::SendClientMessage(XId window, XId type, const long (&data)[5], 
     return trap.Check() == 0;
 }
 
+void X11Backend::PostClientMessage(XId window, XId type, const long (&data)[5]) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = type;
+    event.xclient.format = 32;
+    for (int i = 0; i < 5; ++i)
+        event.xclient.data.l[i] = data[i];
+    XSendEvent(m_display, window, False, 0, &event);
+    XFlush(m_display);
+}
+
 void X11Backend::Answer(XId replyWindow, unsigned long serial, LRESULT result) {
     auto bits = static_cast<uint64_t>(result);
     long data[5] = {static_cast<long>(serial), static_cast<long>(bits & 0xFFFFFFFF),
                     static_cast<long>(bits >> 32), 0, 0};
-    SendClientMessage(replyWindow, m_x->Intern("_ORVANE_REPLY"), data);
+    // A sender that has gone meanwhile needs no answer: nothing waits for the server here.
+    PostClientMessage(replyWindow, m_x->Intern("_ORVANE_REPLY"), data);
 }
 
 bool X11Backend::SendDeleteWindow(XId window) {
@@ -1504,8 +1533,13 @@ std::optional<LRESULT> X11Backend::SendForeign(uint64_t nativeId, UINT msg, WPAR
     long data[5] = {static_cast<long>(msg), static_cast<long>(wParam & 0xFFFFFFFF),
                     static_cast<long>(lParam & 0xFFFFFFFF), static_cast<long>(serial),
                     static_cast<long>(m_messageWindow)};
-    if (!SendClientMessage(window, m_x->Intern("_ORVANE_MESSAGE"), data)) {
-        platform::ForeignWindowGone(nativeId);
+    // A window we follow tells us of its end (DestroyNotify drops its proxy), so the send need
+    // not wait for the server to learn whether the window is still there.
+    const bool followed = platform::HasForeignProxy(nativeId);
+    if (followed) {
+        PostClientMessage(window, m_x->Intern("_ORVANE_MESSAGE"), data);
+    } else if (!SendClientMessage(window, m_x->Intern("_ORVANE_MESSAGE"), data)) {
+        ForgetForeign(nativeId);
         return std::nullopt;
     }
     m_awaited.insert(serial);
@@ -1522,7 +1556,7 @@ std::optional<LRESULT> X11Backend::SendForeign(uint64_t nativeId, UINT msg, WPAR
             break;
         }
         uint64_t now = NowMs();
-        if (now >= deadline)
+        if (now >= deadline || (followed && !platform::HasForeignProxy(nativeId)))
             break;
         pollfd p{m_x->Fd(), POLLIN, 0};
         poll(&p, 1, static_cast<int>(deadline - now));
@@ -1543,7 +1577,7 @@ bool X11Backend::PostForeign(uint64_t nativeId, UINT msg, WPARAM wParam, LPARAM 
     long data[5] = {static_cast<long>(msg), static_cast<long>(wParam & 0xFFFFFFFF),
                     static_cast<long>(lParam & 0xFFFFFFFF), 0, 0};
     if (!SendClientMessage(window, m_x->Intern("_ORVANE_MESSAGE"), data)) {
-        platform::ForeignWindowGone(nativeId);
+        ForgetForeign(nativeId);
         return false;
     }
     return true;
@@ -1555,7 +1589,7 @@ bool X11Backend::ActivateForeign(uint64_t nativeId) {
     {
         X11ErrorTrap trap(m_display);
         if (!XGetWindowAttributes(m_display, window, &attrs) || trap.Check()) {
-            platform::ForeignWindowGone(nativeId);
+            ForgetForeign(nativeId);
             return false;
         }
     }
@@ -1586,7 +1620,7 @@ bool X11Backend::RestoreForeign(uint64_t nativeId) {
                           SubstructureRedirectMask | SubstructureNotifyMask, m_root);
     }
     if (trap.Check()) {
-        platform::ForeignWindowGone(nativeId);
+        ForgetForeign(nativeId);
         return false;
     }
     return true;
@@ -1641,6 +1675,11 @@ int X11Backend::StartProgram(const std::string& file, const std::vector<std::str
 }
 
 void X11Backend::ReapChildren() {
+    // Once a second is enough: a program that ended waits as a zombie, holding nothing else.
+    const uint64_t now = NowMs();
+    if (m_children.empty() || now < m_nextReap)
+        return;
+    m_nextReap = now + 1000;
     m_children.erase(std::remove_if(m_children.begin(), m_children.end(),
                                     [](pid_t pid) {
                                         int status = 0;

@@ -101,6 +101,7 @@ private:
         bool mapped = false; // asked to be shown in the normal state
         bool mapPending = false; // to be mapped at the next sync (see SyncWindow)
         bool topmost = false;    // topmost when it was last mapped
+        bool remapping = false;  // unmapped to be mapped again at once (BecomeTopmost)
         bool iconic = false; // asked to be minimised
         bool viewable = false;
         bool everMapped = false;
@@ -162,9 +163,13 @@ private:
 
     // ---- Other programs ----
     bool SpeaksOurProtocol(XId window);
+    // The window of another program has gone: the core drops its proxy.
+    void ForgetForeign(uint64_t nativeId);
     std::optional<platform::ForeignWindowInfo> ReadForeign(XId client);
     bool SendClientMessage(XId window, XId type, const long (&data)[5], long mask = 0,
                            XId destination = 0);
+    // The same without waiting to learn whether the window still exists (an error is dropped).
+    void PostClientMessage(XId window, XId type, const long (&data)[5]);
     void Answer(XId replyWindow, unsigned long serial, LRESULT result);
     bool SendDeleteWindow(XId window);
     void ReapChildren();
@@ -194,6 +199,11 @@ private:
 
     std::set<std::string> m_heldNames;
     std::vector<pid_t> m_children;
+    uint64_t m_nextReap = 0;
+    static constexpr uint64_t kReapEveryMs = 5000;
+    // Windows of other programs known to answer our messages (their property never changes);
+    // kept for the windows we follow, so each send need not ask the server again.
+    std::set<XId> m_speaksOurProtocol;
 
     unsigned long m_nextSerial = 0;
     std::set<unsigned long> m_awaited;
