@@ -113,7 +113,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         format = format.substr(0, format.find('\0'));
         g_errors.clear();
         const int n = CheckedFormat(time, room, format.c_str());
-        if (SawError(CTE_FORMAT_DIRECTIVE) || SawError(CTE_FORMAT_OVERFLOW))
+        // An invalid directive fails the whole call. (An overflow report does not tell: a %D or
+        // %T whose user format does not fit reports one, contributes nothing, and the outer
+        // format goes on.)
+        if (SawError(CTE_FORMAT_DIRECTIVE))
             FUZZ_CHECK(n == 0);
         return 0;
     }
