@@ -136,11 +136,11 @@ BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR
     std::string sec = section;
     std::optional<std::string> k = key ? std::optional<std::string>(key) : std::nullopt;
     std::optional<std::string> v = value ? std::optional<std::string>(value) : std::nullopt;
-    // A value is one line: line breaks in it would make keys of their own.
-    if (v)
-        for (char& c : *v)
-            if (c == '\r' || c == '\n')
-                c = ' ';
+    // A value written under a name that would not read back as itself (a key beginning with '['
+    // or holding '=', a section holding ']', a line break) is refused before the file is touched.
+    // (A line break in a value becomes a blank when it is set.)
+    if (k && v && (!ProfileFile::CanStoreSection(sec) || !ProfileFile::CanStoreKey(*k)))
+        return FALSE;
     bool ok = ProfileFile::Update(path, [&](ProfileFile& f) {
         if (!k)
             return f.DeleteSection(sec);
