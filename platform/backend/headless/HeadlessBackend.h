@@ -41,6 +41,10 @@ public:
     bool IsNameHeldElsewhere(const std::string& name) override;
     int StartProgram(const std::string& file, const std::vector<std::string>& args) override;
 
+    bool HasUserSession() const override { return m_userSession; }
+    bool DesktopSaverSuspended() override { return !m_saverHolds.empty(); }
+    void ResetIdleCount() override { NoteInput(); }
+
     // ---- Script side ----
     void Resize(int width, int height);
     void Advance(uint64_t ms) { m_now += ms; }
@@ -54,6 +58,9 @@ public:
                          std::function<void(const std::vector<std::string>&)> main);
     int StartCount(const std::string& name) const;
     size_t Waits() const { return m_waits; }
+    void SetUserSession(bool session) { m_userSession = session; }
+    int HoldSaver();
+    bool ReleaseSaver(int hold);
 
 private:
     static std::string ProgramKey(const std::string& file);
@@ -71,6 +78,9 @@ private:
     std::map<std::string, std::function<void(const std::vector<std::string>&)>> m_programs;
     std::map<std::string, int> m_startCounts;
     size_t m_waits = 0;
+    bool m_userSession = false;
+    std::set<int> m_saverHolds;
+    int m_nextSaverHold = 1;
 };
 
 // The current headless backend, or null when another backend is current.

@@ -284,6 +284,11 @@ unsigned long XSession::CreateColourWindow(int x, int y, int width, int height, 
     return w;
 }
 
+void XSession::DestroyWindow(unsigned long window) {
+    XDestroyWindow(m_display, window);
+    XSync(m_display, False);
+}
+
 void XSession::Focus(unsigned long window) {
     XSetInputFocus(m_display, window, RevertToPointerRoot, CurrentTime);
     XSync(m_display, False);

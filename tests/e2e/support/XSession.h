@@ -80,6 +80,7 @@ public:
     // ---- Test windows of the harness itself ----
     // A plain mapped window painted by the server with a solid colour; returns its id.
     unsigned long CreateColourWindow(int x, int y, int width, int height, uint32_t rgb);
+    void DestroyWindow(unsigned long window);
     void Focus(unsigned long window);
     void Sync();
 
