@@ -109,6 +109,19 @@ public:
     // A registered message name known to every process on the display (X atom); 0 if none.
     virtual UINT RegisterMessageName(const std::string& /*name*/) { return 0; }
 
+    // ---- The display's own screen saver, as other programs use it ----
+    // Whether this is a real desktop with a user session (a session bus and its services);
+    // false for the simulated one.
+    virtual bool HasUserSession() const { return true; }
+    // Starts (true) or stops watching the display's screen saver for other programs' requests:
+    // a forced activation (`xset s activate`) then reaches platform::PostDesktopSaverRequest.
+    virtual void WatchDesktopSaver(bool /*watch*/) {}
+    // Whether another program holds the display's screen saver off now (see
+    // platform::IsIdleTimeoutInhibited).
+    virtual bool DesktopSaverSuspended() { return false; }
+    // Restarts the idle source's count, as input would.
+    virtual void ResetIdleCount() {}
+
     // ---- Programs ----
     // Starts `path` with `args` (args[0] is the program name). Returns a value above 32 on
     // success, else an error code (ERROR_FILE_NOT_FOUND, ...).

@@ -7,6 +7,7 @@
 #include "platform/core/BackendDriver.h"
 #include "platform/core/ForeignWindows.h"
 #include "platform/core/Platform.h"
+#include "platform/core/SaverService.h"
 #include "platform/core/WinUser.h"
 #include "platform/core/WindowSystem.h"
 
@@ -131,6 +132,7 @@ void DestroyRecursive(HWND hwnd) {
                                         return true;
                                     }),
                      ws.hotKeys.end());
+    platform::DesktopSaverWindowDestroyed(hwnd);
     if (ws.Find(hwnd))
         Send(hwnd, WM_NCDESTROY, 0, 0);
     w = ws.Find(hwnd);

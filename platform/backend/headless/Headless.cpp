@@ -6,6 +6,7 @@
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/core/InputSink.h"
 #include "platform/core/Platform.h"
+#include "platform/core/SaverService.h"
 #include "platform/core/WinUser.h"
 #include "platform/core/WindowSystem.h"
 
@@ -216,5 +217,32 @@ size_t LiveGdiObjectCount() {
 }
 
 size_t WaitCount() { return Desk().Waits(); }
+
+// ---- The desktop's screen-saver conventions ----
+
+void SetUserSession(bool session) {
+    Desk().SetUserSession(session);
+}
+
+int HoldIdleTimeout() {
+    return Desk().HoldSaver();
+}
+
+bool ReleaseIdleTimeout(int hold) {
+    return Desk().ReleaseSaver(hold);
+}
+
+void RequestSaverActivation() {
+    platform::PostDesktopSaverRequest(platform::DesktopSaverRequest::Activate);
+}
+
+void RequestSaverDeactivation() {
+    platform::PostDesktopSaverRequest(platform::DesktopSaverRequest::Deactivate);
+}
+
+void SimulateUserActivity() {
+    Desk();
+    platform::SimulateUserActivity();
+}
 
 } // namespace headless

@@ -94,6 +94,27 @@ void HoldNameElsewhere(const std::string& name, bool held);
 // waiting then really sleeps until the deadline.
 void UseRealClock(bool real);
 
+// ---- The desktop's screen-saver conventions, as other programs use them ----
+// What the session-bus service and the display's own screen saver turn into on a real desktop
+// (see platform/core/DesktopSaver.h).
+
+// Whether the desktop has a user session (off on a fresh desktop). With one, a registered saver
+// offers its services on the session bus that DBUS_SESSION_BUS_ADDRESS names, as on a real
+// desktop: tests that turn it on point that variable at a private bus first.
+void SetUserSession(bool session);
+// A program holds the saver's idle time-out off (Inhibit, XScreenSaverSuspend) until released;
+// returns the hold, never 0.
+int HoldIdleTimeout();
+// Ends a hold; false when it was not held.
+bool ReleaseIdleTimeout(int hold);
+// A program asks for the saver at once (SetActive(true), `xset s activate`) or for its end
+// (SetActive(false)); the request is posted to the registered window (nothing without one).
+void RequestSaverActivation();
+void RequestSaverDeactivation();
+// A program reports activity on the user's behalf (SimulateUserActivity): the idle count
+// restarts and the registered window is told.
+void SimulateUserActivity();
+
 // Live object counts (tests use them to prove nothing leaks).
 size_t LiveWindowCount();
 size_t LiveGdiObjectCount();

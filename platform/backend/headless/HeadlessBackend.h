@@ -42,6 +42,10 @@ public:
     int StartProgram(const std::string& file, const std::vector<std::string>& args) override;
     void Beep(UINT) override { ++m_beeps; }
 
+    bool HasUserSession() const override { return m_userSession; }
+    bool DesktopSaverSuspended() override { return !m_saverHolds.empty(); }
+    void ResetIdleCount() override { NoteInput(); }
+
     // ---- Script side ----
     void Resize(int width, int height);
     void Advance(uint64_t ms) { m_now += ms; }
@@ -56,6 +60,9 @@ public:
     int StartCount(const std::string& name) const;
     size_t Waits() const { return m_waits; }
     int Beeps() const { return m_beeps; }
+    void SetUserSession(bool session) { m_userSession = session; }
+    int HoldSaver();
+    bool ReleaseSaver(int hold);
 
 private:
     static std::string ProgramKey(const std::string& file);
@@ -74,6 +81,9 @@ private:
     std::map<std::string, int> m_startCounts;
     size_t m_waits = 0;
     int m_beeps = 0;
+    bool m_userSession = false;
+    std::set<int> m_saverHolds;
+    int m_nextSaverHold = 1;
 };
 
 // The current headless backend, or null when another backend is current.

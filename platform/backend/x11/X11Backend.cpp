@@ -29,6 +29,7 @@
 #include "platform/core/ForeignWindows.h"
 #include "platform/core/InputSink.h"
 #include "platform/core/Platform.h"
+#include "platform/core/WaitSource.h"
 #include "platform/core/WinUser.h"
 #include "platform/core/WindowSystem.h"
 
@@ -193,6 +194,7 @@ X11Backend::X11Backend(std::unique_ptr<X11Connection> connection)
         }
         m_lastRawInput = NowMs();
     }
+    m_saverWatch = std::make_unique<X11SaverWatch>(m_display, m_root);
     FindNumLockMask();
     XFlush(m_display);
 }
@@ -231,6 +233,7 @@ void X11Backend::WaitForEvents(std::optional<uint64_t> deadlineMs) {
     SyncAll();
     if (XPending(m_display)) {
         DrainEvents();
+        platform::DispatchWaitSources();
         AfterEvents();
         return;
     }
@@ -249,13 +252,14 @@ void X11Backend::WaitForEvents(std::optional<uint64_t> deadlineMs) {
             *deadline > now ? static_cast<int>(std::min<uint64_t>(*deadline - now, 1 << 30)) : 0;
     }
     pollfd p{m_x->Fd(), POLLIN, 0};
-    poll(&p, 1, timeout);
+    platform::PollWithWaitSources(&p, 1, timeout);
     DrainEvents();
     AfterEvents();
 }
 
 void X11Backend::PollEvents() {
     DrainEvents();
+    platform::DispatchWaitSources();
     AfterEvents();
 }
 
@@ -887,6 +891,8 @@ void X11Backend::CaptureChanged(HWND capture) {
 // ---- Events -----------------------------------------------------------------------------------
 
 void X11Backend::HandleEvent(XEvent& event) {
+    if (m_saverWatch->HandleEvent(event))
+        return;
     if (event.type == GenericEvent) {
         // Raw input of any device (the idle source without MIT-SCREEN-SAVER).
         if (event.xcookie.extension == m_xiOpcode && XGetEventData(m_display, &event.xcookie)) {
@@ -1179,6 +1185,12 @@ void X11Backend::HandleClientMessage(XEvent& event) {
 }
 
 // ---- Idle time and hot keys -------------------------------------------------------------------
+
+void X11Backend::ResetIdleCount() {
+    m_saverWatch->ResetIdle();
+    // Without MIT-SCREEN-SAVER the idle time is counted here, from raw input.
+    m_lastRawInput = NowMs();
+}
 
 DWORD X11Backend::IdleSeconds() {
     if (m_hasScreenSaverExt) {

@@ -27,6 +27,7 @@
 
 #include "platform/backend/x11/PixelPusher.h"
 #include "platform/backend/x11/X11Connection.h"
+#include "platform/backend/x11/X11SaverWatch.h"
 #include "platform/core/BackendDriver.h"
 
 union _XEvent;
@@ -82,6 +83,10 @@ public:
     UINT RegisterMessageName(const std::string& name) override;
 
     int StartProgram(const std::string& file, const std::vector<std::string>& args) override;
+
+    void WatchDesktopSaver(bool watch) override { m_saverWatch->Watch(watch); }
+    bool DesktopSaverSuspended() override { return m_saverWatch->Suspended(); }
+    void ResetIdleCount() override;
 
     // Whether a message may travel to another process: only messages whose parameters are
     // plain values (no pointers) do.
@@ -194,6 +199,7 @@ private:
     unsigned m_numLockMask = 0;
 
     bool m_hasScreenSaverExt = false;
+    std::unique_ptr<X11SaverWatch> m_saverWatch;
     int m_xiOpcode = -1;
     uint64_t m_lastRawInput = 0;
 

@@ -88,6 +88,7 @@ public:
     unsigned long CreateColourWindow(int x, int y, int width, int height, uint32_t rgb);
     // The same as a window of type dock (a panel), which window managers keep above others.
     unsigned long CreateDockWindow(int x, int y, int width, int height, uint32_t rgb);
+    void DestroyWindow(unsigned long window);
     void Focus(unsigned long window);
     // Asks the window manager to activate `window` (_NET_ACTIVE_WINDOW, as a pager does).
     void Activate(unsigned long window);
