@@ -5,6 +5,7 @@
 #include "saver/SaverEffect.h"
 #include "saver/SaverWindowClass.h"
 #include "setup/SaverSettings.h"
+#include "setup/SetupDialog.h"
 #include "watch/SaverController.h"
 
 namespace {
@@ -44,6 +45,7 @@ BOOL SaverApp::InitInstance() {
     SetDialogBkColor(RGB(192, 192, 192), RGB(0, 0, 0));
     SaverSettings::Initialize();
     RegisterSaverWindowClass();
+    InstallSetupDialog();
     Enable3dControls();
 
     auto* frame = new MainFrame;

@@ -4,51 +4,35 @@
 //     setup-template.png   dialog template 301 made into a plain dialog, its fields filled the
 //                          way the Setup dialog fills them (a picture, a message, a speed, the
 //                          hot key Ctrl+Alt+F12 set through the hot key picker, corners, colour)
+//     setup-dialog.png     the Setup dialog itself, run modally on a settings file of its own
+//                          that holds a picture path, a message, a speed, a colour, the hot key
+//                          Ctrl+Alt+F12 and an active corner
 //     about.png            the About sheet
 //
-// The colour swatches of template 301 belong to the display controls; when those are not part
-// of this program a plain rectangle in the swatch's colour stands in for them.
+// The colour swatches of template 301 are the display controls' own (VELKCOLOR32).
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "about/AboutSheet.h"
+#include "controls/ColorSwatch.h"
+#include "controls/DisplayClasses.h"
 #include "platform/Win.h"
 #include "platform/backend/headless/Headless.h"
 #include "platform/ui/Install.h"
 #include "platform/ui/ModalLoop.h"
 #include "resources/SetupTemplate.h"
 #include "setup/HotKeyPicker.h"
+#include "setup/SaverSettings.h"
+#include "setup/SetupDialog.h"
 
 namespace fs = std::filesystem;
 using namespace setup_template;
 
 namespace {
-
-// A stand-in swatch: its colour is its window's user data (0, black, until set).
-LRESULT CALLBACK SwatchProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_ERASEBKGND) {
-        RECT r;
-        GetClientRect(hwnd, &r);
-        HBRUSH brush = CreateSolidBrush(static_cast<COLORREF>(GetWindowLongA(hwnd, GWL_USERDATA)));
-        FillRect(reinterpret_cast<HDC>(wParam), &r, brush);
-        DeleteObject(brush);
-        return 1;
-    }
-    return DefWindowProcA(hwnd, msg, wParam, lParam);
-}
-
-void RegisterSwatchStandIn() {
-    WNDCLASSA existing{};
-    if (GetClassInfoA(nullptr, "VELKCOLOR32", &existing))
-        return;
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = SwatchProc;
-    wc.lpszClassName = "VELKCOLOR32";
-    RegisterClassA(&wc);
-}
 
 void Pump(HWND dialog) {
     MSG msg;
@@ -84,7 +68,9 @@ bool RenderSetupTemplate(const fs::path& dir, std::vector<std::string>& written)
     HWND speed = GetDlgItem(dialog, kSpeed);
     SetScrollRange(speed, SB_CTL, 0, 100, FALSE);
     SetScrollPos(speed, SB_CTL, 25, TRUE);
-    SetWindowLongA(GetDlgItem(dialog, kColorSwatch), GWL_USERDATA, RGB(0, 0, 128));
+    if (auto* swatch =
+            dynamic_cast<ColorSwatch*>(CWnd::FromHandlePermanent(GetDlgItem(dialog, kColorSwatch))))
+        swatch->SetColor(RGB(0, 0, 128));
 
     CComboBox combo;
     combo.Attach(GetDlgItem(dialog, kKeyCombo));
@@ -110,22 +96,63 @@ bool RenderSetupTemplate(const fs::path& dir, std::vector<std::string>& written)
     return ok;
 }
 
-bool RenderAboutSheet(const fs::path& dir, std::vector<std::string>& written) {
+// Runs `show` with a modal idle hook that saves the modal window to `file` on its first idle
+// moment and then closes it with `closeCommand`.
+bool SaveModal(const fs::path& file, UINT closeCommand, std::vector<std::string>& written,
+               void (*show)()) {
     bool ok = false;
     int step = 0;
-    platform::ui::SetModalIdleHook([&](HWND sheet) {
+    platform::ui::SetModalIdleHook([&](HWND modal) {
         if (step++ == 0) {
-            ok = SaveWindow(sheet, dir / "about.png", written);
-            PostMessageA(sheet, WM_COMMAND, IDOK, 0);
-        } else if (step > 20 && IsWindow(sheet)) {
-            EndDialog(sheet, IDCANCEL);
+            ok = SaveWindow(modal, file, written);
+            PostMessageA(modal, WM_COMMAND, closeCommand, 0);
+        } else if (step > 20 && IsWindow(modal)) {
+            EndDialog(modal, IDCANCEL);
         }
         return true;
     });
-    ShowAboutSheet(nullptr, 2, 258, 100, 2);
+    show();
     platform::ui::SetModalIdleHook(nullptr);
     Pump(nullptr);
     return ok;
+}
+
+bool RenderSetupDialog(const fs::path& dir, std::vector<std::string>& written) {
+    // A settings folder of its own, so the user's settings are neither shown nor touched.
+    std::string folder = (fs::temp_directory_path() / "orvane-gallery-XXXXXX").string();
+    if (!mkdtemp(folder.data()))
+        return false;
+    const char* old = std::getenv("XDG_CONFIG_HOME");
+    const std::string oldConfigHome = old ? old : "";
+    setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+    SaverSettings::Initialize();
+    SaverSettings::Bitmap().Write("/home/ann/Pictures/lake.bmp");
+    SaverSettings::Message().Write("Gone fishing - back at four");
+    SaverSettings::Speed().Write(250);
+    SaverSettings::Color().Write(RGB(0, 0, 128));
+    SaverSettings::SleepHotkey().Write(0x1005007B); // Ctrl+Alt+F12
+    SaverSettings::ActiveCorner().Write(SaverSettings::kCornerTopRight);
+    SaverSettings::InactiveCorner().Write(SaverSettings::kCornerNone);
+    SaverSettings::OnTop().Write(true);
+
+    const bool ok = SaveModal(dir / "setup-dialog.png", IDCANCEL, written, [] {
+        SetupDialog dialog(nullptr);
+        dialog.DoModal();
+    });
+
+    if (old)
+        setenv("XDG_CONFIG_HOME", oldConfigHome.c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
+    SaverSettings::Initialize();
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+    return ok;
+}
+
+bool RenderAboutSheet(const fs::path& dir, std::vector<std::string>& written) {
+    return SaveModal(dir / "about.png", IDOK, written,
+                     [] { ShowAboutSheet(nullptr, 2, 258, 100, 2); });
 }
 
 } // namespace
@@ -145,9 +172,11 @@ int main(int argc, char** argv) {
     fs::create_directories(out, ec);
     headless::ResetDesktop(640, 480);
     platform::ui::Install();
-    RegisterSwatchStandIn();
+    // The fresh desktop has forgotten the swatch class registered when the program started.
+    RegisterColorClass();
     std::vector<std::string> written;
-    const bool ok = RenderSetupTemplate(out, written) && RenderAboutSheet(out, written);
+    const bool ok = RenderSetupTemplate(out, written) && RenderSetupDialog(out, written) &&
+                    RenderAboutSheet(out, written);
     for (const std::string& path : written)
         std::printf("%s\n", path.c_str());
     if (!ok) {
