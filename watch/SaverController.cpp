@@ -1,5 +1,7 @@
 #include "watch/SaverController.h"
 
+#include "platform/core/DesktopSaver.h"
+
 #include "mlib/MString.h"
 #include "saver/EffectFactory.h"
 #include "saver/SaverEffect.h"
@@ -41,10 +43,15 @@ int SaverController::OnCreate(LPCREATESTRUCTA cs) {
     LoadSettings();
     SetTimer(kIdleTimerId, kCheckPeriodMs);
     SetTimer(kCornerTimerId, kCheckPeriodMs);
+    // Video players and desktop tools reach the saver through the desktop's conventions.
+    platform::RegisterDesktopSaver(m_hWnd);
     return 0;
 }
 
 void SaverController::OnDestroy() {
+    platform::UnregisterDesktopSaver(m_hWnd);
+    if (m_bActive)
+        platform::SetSaverActive(FALSE);
     m_link.Terminate();
     RemoveHotKeys(m_hWnd);
     KillTimer(kCornerTimerId);
@@ -71,7 +78,9 @@ void SaverController::OnTimer(UINT_PTR id) {
             return;
         if (IsPointerInCorner(m_nInactiveCorner))
             return;
-        if (m_link.QueryActivity() >= m_nTimeoutSeconds)
+        // Another program (a video player, say) may hold the time-out off; the corners and the
+        // hot key still start the saver.
+        if (m_link.QueryActivity() >= m_nTimeoutSeconds && !platform::IsIdleTimeoutInhibited())
             Activate();
         return;
     case kSleepTimerId:
@@ -174,6 +183,7 @@ void SaverController::Activate() {
     KillTimer(kIdleTimerId);
     SetCursor(nullptr);
     m_dwActivationTick = GetTickCount();
+    platform::SetSaverActive(TRUE);
 }
 
 void SaverController::Dismiss() {
@@ -181,6 +191,10 @@ void SaverController::Dismiss() {
         return;
     if (GetTickCount() - m_dwActivationTick < kGracePeriodMs)
         return;
+    EndRunningSaver();
+}
+
+void SaverController::EndRunningSaver() {
     SetCursor(LoadCursorA(nullptr, IDC_ARROW));
     EndSaver();
     if (IsWindow(m_hPrevForeground)) {
@@ -193,6 +207,27 @@ void SaverController::Dismiss() {
     SetTimer(kIdleTimerId, kCheckPeriodMs);
     SetTimer(kCornerTimerId, kCheckPeriodMs);
     m_bActive = FALSE;
+    platform::SetSaverActive(FALSE);
+}
+
+LRESULT SaverController::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg != platform::DesktopSaverMessage() || msg == 0)
+        return CWnd::WindowProc(msg, wParam, lParam);
+    switch (static_cast<platform::DesktopSaverRequest>(wParam)) {
+    case platform::DesktopSaverRequest::Activate:
+        Activate();
+        break;
+    case platform::DesktopSaverRequest::Deactivate:
+        // Asked for by the desktop, not by input: no grace period.
+        if (m_bActive)
+            EndRunningSaver();
+        break;
+    case platform::DesktopSaverRequest::UserActivity:
+        // The idle count has been restarted already; a running saver ends as on real input.
+        Dismiss();
+        break;
+    }
+    return 0;
 }
 
 void SaverController::EndSaver() {

@@ -101,6 +101,9 @@ public:
     const ActivityMonitorLink& GetLink() const { return m_link; }
 
 protected:
+    // Requests of the desktop (DesktopSaverMessage): start now, end now, or user activity
+    // reported by another program (ends a running saver after the grace period, as input does).
+    LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
     int OnCreate(LPCREATESTRUCTA cs) override;
     void OnDestroy() override;
     BOOL OnEraseBkgnd(HDC dc) override;
@@ -109,6 +112,8 @@ protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
 private:
+    // The dismissal itself, after the grace period was checked (or waived).
+    void EndRunningSaver();
     // Destroys the saver window if it still exists and deletes the saver.
     void EndSaver();
 

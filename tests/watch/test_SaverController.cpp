@@ -2,6 +2,7 @@
 // virtual clock: the time-out rules, suspension, activation and its refusals, the grace period
 // and the 5-pixel rule, the previous foreground window, the mouse corners and the sleep hot key.
 #include "tests/watch/WatchTestSupport.h"
+#include "platform/core/DesktopSaver.h"
 
 #include "platform/core/Platform.h"
 #include "platform/core/WindowSystem.h"
@@ -473,6 +474,42 @@ TEST_F(SaverControllerTest, TheInactiveCornerHoldsOffTheTimeoutButNotTheHotKey) 
     EXPECT_FALSE(c.IsActive());
     headless::PressHotKey(MOD_CONTROL | MOD_ALT, VK_F12);
     headless::AdvanceClock(100);
+    EXPECT_TRUE(c.IsActive());
+}
+
+TEST_F(SaverControllerTest, ADesktopHoldKeepsTheTimeoutOffAndDesktopRequestsStartAndEnd) {
+    WriteSetting("SleepHotkey", std::to_string(kCtrlAltF12).c_str());
+    SaverController& c = StartWithShortTimeout();
+    const int hold = headless::HoldIdleTimeout(); // a video player plays
+    headless::AdvanceClock(3600 * 1000);
+    EXPECT_FALSE(c.IsActive());
+    EXPECT_FALSE(platform::IsSaverActive());
+    // The hot key still starts it; activity reported by another program ends it after the
+    // grace period only, as input does.
+    headless::PressHotKey(MOD_CONTROL | MOD_ALT, VK_F12);
+    headless::AdvanceClock(100);
+    ASSERT_TRUE(c.IsActive());
+    EXPECT_TRUE(platform::IsSaverActive());
+    headless::SimulateUserActivity();
+    headless::AdvanceClock(100);
+    EXPECT_TRUE(c.IsActive());
+    headless::AdvanceClock(2000);
+    headless::SimulateUserActivity();
+    headless::AdvanceClock(100);
+    EXPECT_FALSE(c.IsActive());
+    EXPECT_FALSE(platform::IsSaverActive());
+
+    // Released, the time-out starts it again; the desktop ends it at once when it asks.
+    ASSERT_TRUE(headless::ReleaseIdleTimeout(hold));
+    headless::AdvanceClock(3600 * 1000);
+    ASSERT_TRUE(c.IsActive());
+    headless::RequestSaverDeactivation();
+    headless::AdvanceClock(10);
+    EXPECT_FALSE(c.IsActive());
+    // And starts it at once, held off or not.
+    headless::HoldIdleTimeout();
+    headless::RequestSaverActivation();
+    headless::AdvanceClock(10);
     EXPECT_TRUE(c.IsActive());
 }
 
