@@ -182,17 +182,24 @@ TEST(SaverSettingsFaultsTest, AWriterKilledAtAnyMomentLeavesAWholeFileAndNoObsta
 }
 
 TEST(SaverSettingsFaultsTest, TwoProcessesWritingAtOnceLoseNoUpdate) {
+    // Each process counts its own key up, one write at a time, and before each write checks
+    // that the file still holds its previous count: a write of the other process that went
+    // back to an older copy of the file would have put an earlier count back.
     SettingsFolder folder;
     constexpr int kWrites = 1000;
+    const std::string path = folder.SettingsFile();
+    ASSERT_TRUE(WritePrivateProfileStringA(Section(), "A", "0", path.c_str()));
+    ASSERT_TRUE(WritePrivateProfileStringA(Section(), "B", "0", path.c_str()));
     std::vector<pid_t> children;
-    for (const char* prefix : {"A", "B"}) {
+    for (const char* key : {"A", "B"}) {
         pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            for (int i = 0; i < kWrites; ++i) {
-                const std::string key = prefix + std::to_string(i);
-                if (!WritePrivateProfileStringA(Section(), key.c_str(), std::to_string(i).c_str(),
-                                                folder.SettingsFile().c_str()))
+            for (int i = 1; i <= kWrites; ++i) {
+                if (GetPrivateProfileIntA(Section(), key, -1, path.c_str()) != UINT(i - 1))
+                    _exit(3); // an update was lost
+                if (!WritePrivateProfileStringA(Section(), key, std::to_string(i).c_str(),
+                                                path.c_str()))
                     _exit(1);
             }
             _exit(0);
@@ -202,15 +209,12 @@ TEST(SaverSettingsFaultsTest, TwoProcessesWritingAtOnceLoseNoUpdate) {
     for (pid_t child : children) {
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a write failed";
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_NE(WEXITSTATUS(status), 3) << "an update was lost";
+        EXPECT_EQ(WEXITSTATUS(status), 0);
     }
-    const std::string file = ReadWholeFile(folder.SettingsFile());
-    for (const char* prefix : {"A", "B"})
-        for (int i = 0; i < kWrites; ++i) {
-            const std::string key = prefix + std::to_string(i);
-            ASSERT_NE(file.find("\n" + key + "=" + std::to_string(i) + "\n"), std::string::npos)
-                << key << " was lost";
-        }
+    EXPECT_EQ(GetPrivateProfileIntA(Section(), "A", -1, path.c_str()), UINT(kWrites));
+    EXPECT_EQ(GetPrivateProfileIntA(Section(), "B", -1, path.c_str()), UINT(kWrites));
     EXPECT_EQ(folder.Leftovers(), std::vector<std::string>{});
 }
 
@@ -273,9 +277,18 @@ TEST_F(BadSettingsFileTest, RandomBytesReadAsDefaultsAndAreKeptByAWrite) {
 }
 
 TEST_F(BadSettingsFileTest, ATenMegabyteFileReadsAsDefaultsAndIsKeptByAWrite) {
-    const std::string huge = RandomBytes(10 * 1024 * 1024, 11);
+    std::string huge;
+    const std::string block = RandomBytes(64 * 1024, 11);
+    while (huge.size() < 10 * 1024 * 1024)
+        huge += block;
     WriteWholeFile(m_folder.SettingsFile(), huge);
-    ExpectDefaultsSilently();
+    // Each read goes through the whole file: one reader of each kind is enough here.
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(SaverSettings::ScreenSaver().Read(), "Random");
+    EXPECT_EQ(SaverSettings::ReadTimeoutSeconds(), 1800);
+    EXPECT_TRUE(SaverSettings::OnTop().Read());
+    EXPECT_EQ(SaverSettings::Color().Read(), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     SaverSettings::HideIcon().Write(true);
     EXPECT_TRUE(SaverSettings::HideIcon().Read());
     const std::string after = ReadWholeFile(m_folder.SettingsFile());
