@@ -50,8 +50,7 @@ void ReverseSse2(uint32_t* to, const uint32_t* last, size_t count) {
 
 // Eight pixels a step in a 32-byte register, on processors that have AVX2 (checked at run
 // time, so the program still runs on those that do not).
-__attribute__((target("avx2"))) void ReverseAvx2(uint32_t* to, const uint32_t* last,
-                                                  size_t count) {
+__attribute__((target("avx2"))) void ReverseAvx2(uint32_t* to, const uint32_t* last, size_t count) {
     size_t k = 0;
     const __m256i reverse = _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0);
     for (; k + 32 <= count; k += 32) {

@@ -239,16 +239,16 @@ TEST(GdiDrawTest, MirroredBlitClipsAtTheEdges) {
 TEST(GdiDrawTest, WideMirroredBlitsReverseEveryRowAndStopAtTheClip) {
     auto tag = [](int x, int y) { return static_cast<COLORREF>((y * 4096 + x + 1) & 0xFFFFFF); };
     struct Case {
-        int width;    // of the picture and of the mirrored copy
-        int x;        // where the copy starts in the 80-pixel-wide destination
-        RECT clip;    // clip rectangle of the destination
+        int width; // of the picture and of the mirrored copy
+        int x;     // where the copy starts in the 80-pixel-wide destination
+        RECT clip; // clip rectangle of the destination
     };
     const Case cases[] = {
-        {1, 5, {0, 0, 80, 4}},    {3, 0, {0, 0, 80, 4}},    {4, 7, {0, 0, 80, 4}},
-        {5, 2, {3, 0, 80, 4}},    {8, 1, {0, 0, 6, 4}},     {16, 9, {10, 1, 20, 3}},
-        {17, 3, {0, 0, 80, 4}},   {31, 40, {0, 0, 80, 4}},  {32, 11, {12, 0, 41, 4}},
-        {33, 50, {0, 0, 80, 4}},  {64, 8, {0, 0, 80, 4}},   {65, 30, {0, 0, 80, 4}},
-        {70, -9, {0, 0, 80, 4}},  {77, 1, {5, 0, 79, 4}},
+        {1, 5, {0, 0, 80, 4}},   {3, 0, {0, 0, 80, 4}},   {4, 7, {0, 0, 80, 4}},
+        {5, 2, {3, 0, 80, 4}},   {8, 1, {0, 0, 6, 4}},    {16, 9, {10, 1, 20, 3}},
+        {17, 3, {0, 0, 80, 4}},  {31, 40, {0, 0, 80, 4}}, {32, 11, {12, 0, 41, 4}},
+        {33, 50, {0, 0, 80, 4}}, {64, 8, {0, 0, 80, 4}},  {65, 30, {0, 0, 80, 4}},
+        {70, -9, {0, 0, 80, 4}}, {77, 1, {5, 0, 79, 4}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "width " << c.width << " at " << c.x);

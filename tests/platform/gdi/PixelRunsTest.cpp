@@ -14,8 +14,8 @@ constexpr uint32_t kGuard = 0xDEADBEEF;
 constexpr size_t kSlack = 8; // guard pixels on each side of a run
 
 // Lengths around every vector width and unrolled step (4, 8, 16, 32 pixels), and odd ones.
-const size_t kCounts[] = {0, 1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 31, 32, 33, 47, 63, 64, 65, 100,
-                          1919, 1920};
+const size_t kCounts[] = {0,  1,  2,  3,  4,  5,  7,  8,  9,   15,   16,
+                          17, 31, 32, 33, 47, 63, 64, 65, 100, 1919, 1920};
 
 TEST(PixelRunsTest, FillSetsExactlyTheRunAtAnyLengthAndAlignment) {
     const uint32_t pixels[] = {0x00000000, 0x00FFFFFF, 0x00123456, 0xFF80FF80};
