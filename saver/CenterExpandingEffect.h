@@ -6,6 +6,8 @@
 // Each frame is built off screen and copied to the window in one blit.
 #pragma once
 
+#include <optional>
+
 #include "saver/HoldTimer.h"
 #include "saver/SaverEffect.h"
 
@@ -18,6 +20,11 @@ public:
 
     int GetPercentage() const { return m_percentage; }
     bool IsHolding() const { return m_hold.IsSet(); }
+
+protected:
+    std::optional<DWORD> RestEndTick() const override {
+        return m_hold.IsSet() ? std::optional<DWORD>(m_hold.EndTick()) : std::nullopt;
+    }
 
 private:
     int m_percentage = 0;

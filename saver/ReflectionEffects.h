@@ -9,6 +9,8 @@
 // cut off.
 #pragma once
 
+#include <optional>
+
 #include "saver/HoldTimer.h"
 #include "saver/SaverEffect.h"
 
@@ -27,6 +29,9 @@ public:
 
 protected:
     explicit ReflectionEffect(bool horizontal) : SaverEffect(true), m_horizontal(horizontal) {}
+    std::optional<DWORD> RestEndTick() const override {
+        return m_hold.IsSet() ? std::optional<DWORD>(m_hold.EndTick()) : std::nullopt;
+    }
 
 private:
     bool m_horizontal;
