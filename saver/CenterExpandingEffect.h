@@ -3,7 +3,9 @@
 // resting 5 seconds at 100 %, then starting again from 0 %: 101 frames and a rest per cycle.
 //
 // Unlike the other animated effects it also draws (and advances) when the window is painted.
-// Each frame is built off screen and copied to the window in one blit.
+// Each frame is built off screen and copied to the window in one blit: only the part where the
+// last frame's picture or this one's lies, since the rest of the window is background in both
+// (the whole window after Start and after an erase).
 #pragma once
 
 #include <optional>
@@ -22,6 +24,7 @@ public:
     bool IsHolding() const { return m_hold.IsSet(); }
 
 protected:
+    BOOL OnEraseBkgnd(HDC dc) override;
     std::optional<DWORD> RestEndTick() const override {
         return m_hold.IsSet() ? std::optional<DWORD>(m_hold.EndTick()) : std::nullopt;
     }
@@ -29,4 +32,9 @@ protected:
 private:
     int m_percentage = 0;
     HoldTimer m_hold;
+    // Where the last frame's picture lies (empty for 0 %) and the client size it was drawn
+    // for, when the window is known to show that frame.
+    bool m_shownValid = false;
+    RECT m_shown{0, 0, 0, 0};
+    SIZE m_shownClient{0, 0};
 };

@@ -86,8 +86,8 @@ bool SaverEffect::Step(LONG) {
 }
 
 void SaverEffect::RequestNextStep() const {
-    DWORD next = m_stepStopwatch.StartTick() +
-                 static_cast<DWORD>(m_stepInterval > 0 ? m_stepInterval : 0);
+    DWORD next =
+        m_stepStopwatch.StartTick() + static_cast<DWORD>(m_stepInterval > 0 ? m_stepInterval : 0);
     // A resting effect draws nothing before its rest ends: passes until then would only wake
     // the program up for nothing, 250 times a second.
     if (const std::optional<DWORD> rest = RestEndTick())
