@@ -3,6 +3,9 @@
 #   make test  installs what is missing, builds, and runs every test
 BUILD ?= build
 JOBS ?= $(shell nproc)
+# The optimised build (-O2 with debug information; -O3 measured no faster). Named here so that a
+# build folder configured otherwise before still gives the optimised programs and tests.
+BUILD_TYPE ?= RelWithDebInfo
 CMAKE_FLAGS ?=
 
 .PHONY: deps configure build run test test-sanitize clean
@@ -11,7 +14,7 @@ deps:
 	@scripts/install-deps
 
 configure: deps
-	@cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS) >/dev/null
+	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_FLAGS) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
