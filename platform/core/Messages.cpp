@@ -150,7 +150,15 @@ DWORD TickCount() { return static_cast<DWORD>(Tick64()); }
 std::time_t CurrentTime() { return Backend().CurrentTime(); }
 
 void BeginIdlePass() {
-    g_idle.passTick = Tick64();
+    const uint64_t now = Tick64();
+    // The pass the last one asked for is counted from the tick it asked for, not from when it
+    // woke: a wake-up always comes a little late, and counting from it would add that delay to
+    // every frame (a 4 ms cap would give 200-odd passes a second, not 250). A pass more than a
+    // cap late starts the count afresh, so a stall is never made up with a burst of passes.
+    if (g_idle.requested && now >= g_idle.requestTick && now - g_idle.requestTick < kIdleFrameCapMs)
+        g_idle.passTick = g_idle.requestTick;
+    else
+        g_idle.passTick = now;
     g_idle.requested = false;
 }
 

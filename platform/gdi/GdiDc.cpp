@@ -36,8 +36,11 @@ void DestroyDc(HDC hdc, DeviceContext* dc) {
 }
 
 HDC WindowDc(HWND hwnd, bool client) {
+    // The screen always has a DC. Its pixels are fetched only when a drawing call uses them:
+    // on X11 that is a capture of the whole root window, far too dear for the many screen DCs
+    // taken only to make compatible bitmaps and contexts.
     platform::DrawTarget target;
-    if (!platform::GetWindowDrawTarget(hwnd, client, &target))
+    if (hwnd && !platform::GetWindowDrawTarget(hwnd, client, &target))
         return nullptr;
     return AddDc(DeviceContext::CreateWindow(hwnd, client));
 }

@@ -336,8 +336,7 @@ void X11Backend::PushDamage(TopLevel& tl) {
     if (tl.damage.empty())
         return;
     if (tl.viewable)
-        for (const RECT& r : tl.damage)
-            tl.pixels->Push(r);
+        tl.pixels->Push(tl.damage);
     tl.damage.clear();
 }
 

@@ -7,6 +7,7 @@
 #include "platform/backend/headless/Headless.h"
 #include "platform/core/DrawTarget.h"
 #include "tests/platform/core/FakeDisplay.h"
+#include "platform/core/Platform.h"
 
 namespace {
 
@@ -150,6 +151,34 @@ TEST_F(MessagesTest, PeriodZeroFiresAtTheMinimumInterval) {
     headless::AdvanceClock(1);
     ASSERT_EQ(g_events.size(), 1u);
     EXPECT_EQ(g_events[0].wParam, 2u);
+}
+
+// Idle passes asked for at the frame-rate cap keep a 4 ms schedule when they wake up late, as
+// long as they are less than a cap late; a later pass, or one that came early for a message,
+// counts from when it began.
+TEST_F(MessagesTest, IdlePassesKeepTheFrameScheduleWhenTheyWakeLate) {
+    const DWORD start = GetTickCount();
+    struct Case {
+        DWORD wokeAt;  // after the start
+        DWORD nextDue; // after the start
+    };
+    const Case cases[] = {
+        {0, 4},   // the first pass counts from when it began
+        {4, 8},   // on time
+        {9, 12},  // 1 ms late: still due 4 ms after the tick it was asked for
+        {15, 16}, // 3 ms late
+        {21, 25}, // 5 ms late: counted afresh
+        {23, 27}, // early, woken for a message: counted from now
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "woke at +" << c.wokeAt);
+        headless::AdvanceClock(start + c.wokeAt - GetTickCount());
+        platform::BeginIdlePass();
+        platform::RequestIdleAt(GetTickCount());
+        DWORD next = 0;
+        ASSERT_TRUE(platform::IdleRequested(&next));
+        EXPECT_EQ(next - start, c.nextDue);
+    }
 }
 
 TEST_F(MessagesTest, KillingInsideTheHandlerStopsTheTimer) {
