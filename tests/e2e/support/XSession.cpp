@@ -294,6 +294,7 @@ void XSession::MakeKeyPlain(const std::string& keysym) {
     if (old)
         XFree(old);
     if (perKeycode <= 0)
+        return;
     std::vector<KeySym> syms(static_cast<size_t>(perKeycode), sym);
     XChangeKeyboardMapping(m_display, code, perKeycode, syms.data(), 1);
     XSync(m_display, False);
@@ -304,6 +305,7 @@ long XSession::AllEventMasks(unsigned long window) {
     if (!XGetWindowAttributes(m_display, window, &a))
         return 0;
     return a.all_event_masks;
+}
 
 unsigned long XSession::CreateDockWindow(int x, int y, int width, int height, uint32_t rgb) {
     XSetWindowAttributes attrs{};
@@ -325,8 +327,10 @@ unsigned long XSession::CreateDockWindow(int x, int y, int width, int height, ui
     XChangeProperty(m_display, w, XInternAtom(m_display, "_NET_WM_STRUT", False), XA_CARDINAL, 32,
                     PropModeReplace, reinterpret_cast<unsigned char*>(strut), 4);
     XMapWindow(m_display, w);
+    XSync(m_display, False);
     WaitUntil([&] { return Viewable(w); }, 5000);
     return w;
+}
 
 void XSession::Activate(unsigned long window) {
     XEvent event{};
@@ -337,6 +341,8 @@ void XSession::Activate(unsigned long window) {
     event.xclient.data.l[0] = 2; // from a pager: honoured at once
     event.xclient.data.l[1] = CurrentTime;
     XSendEvent(m_display, Root(), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XSync(m_display, False);
+}
 
 namespace {
 std::optional<unsigned long> WindowProperty(Display* d, Window w, const char* name) {
@@ -353,10 +359,12 @@ std::optional<unsigned long> WindowProperty(Display* d, Window w, const char* na
         value = reinterpret_cast<unsigned long*>(data)[0];
     XFree(data);
     return value;
+}
 } // namespace
 
 unsigned long XSession::ActiveWindow() {
     return WindowProperty(m_display, Root(), "_NET_ACTIVE_WINDOW").value_or(0);
+}
 
 bool XSession::WindowManagerRunning() {
     auto check = WindowProperty(m_display, Root(), "_NET_SUPPORTING_WM_CHECK");
@@ -364,9 +372,12 @@ bool XSession::WindowManagerRunning() {
         return false;
     auto self = WindowProperty(m_display, *check, "_NET_SUPPORTING_WM_CHECK");
     return self && *self == *check;
+}
 
 void XSession::DestroyWindow(unsigned long window) {
     XDestroyWindow(m_display, window);
+    XSync(m_display, False);
+}
 
 void XSession::Focus(unsigned long window) {
     XSetInputFocus(m_display, window, RevertToPointerRoot, CurrentTime);
