@@ -102,8 +102,14 @@ TEST_F(FullScreenPopupTest, OneMadeTopmostAfterItWasShownComesAboveEverything) {
             return true;
         },
         5000));
-    m_x.Tap("Escape");
-    EXPECT_TRUE(driver.WaitForLine("POPUP DESTROYED", 5000)) << driver.Output();
+    // It takes the keyboard again once it is shown again (which the screen may show a moment
+    // before the program has heard of it).
+    bool destroyed = false;
+    for (int i = 0; i < 10 && !destroyed; ++i) {
+        m_x.Tap("Escape");
+        destroyed = driver.WaitForLine("POPUP DESTROYED", 500).has_value();
+    }
+    EXPECT_TRUE(destroyed) << driver.Output();
 }
 
 TEST_F(FullScreenPopupTest, ShowsWhatTheScreenShowedWhenItPaintsNoBackground) {

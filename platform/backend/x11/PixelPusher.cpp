@@ -260,8 +260,7 @@ void PixelPusher::Push(const std::vector<RECT>& rects) {
         Push(bounds);
         return;
     }
-    XSetClipRectangles(m_display, m_gc, 0, 0, clip.data(), static_cast<int>(clip.size()),
-                       Unsorted);
+    XSetClipRectangles(m_display, m_gc, 0, 0, clip.data(), static_cast<int>(clip.size()), Unsorted);
     m_clipped = true;
     XShmPutImage(m_display, m_window, m_gc, m_image, bounds.left, bounds.top, bounds.left,
                  bounds.top, static_cast<unsigned>(bounds.right - bounds.left),

@@ -597,7 +597,7 @@ void X11Backend::BecomeTopmost(TopLevel& tl) {
         return;
     }
     // The focus it loses by the unmapping is not the user's doing: it stays the active window.
-    tl.remapping = true;
+    tl.remap = TopLevel::Remap::AwaitUnmap;
     XUnmapWindow(m_display, tl.xid);
     tl.mapped = false;
     MapNormal(tl);
@@ -965,7 +965,10 @@ void X11Backend::HandleEvent(XEvent& event) {
         break;
     case MapNotify: {
         tl->viewable = true;
-        tl->remapping = false;
+        // A mapping from before the remapping may arrive only now; the remapping's own comes
+        // after its unmapping.
+        if (tl->remap == TopLevel::Remap::AwaitMap)
+            tl->remap = TopLevel::Remap::Settled;
         WindowRecord* w = WindowSystem::Get().Find(hwnd);
         if (w && (w->style & WS_MINIMIZE) && !m_x->HasWindowManager()) {
             // Another program mapped our minimised window: it was restored.
@@ -985,6 +988,8 @@ void X11Backend::HandleEvent(XEvent& event) {
     }
     case UnmapNotify:
         tl->viewable = false;
+        if (tl->remap == TopLevel::Remap::AwaitUnmap)
+            tl->remap = TopLevel::Remap::AwaitMap;
         tl->obscured = false;
         if (tl->grabbed) {
             XUngrabKeyboard(m_display, kServerNow);
@@ -1010,7 +1015,7 @@ void X11Backend::HandleEvent(XEvent& event) {
     case FocusOut:
         if (event.xfocus.mode == NotifyGrab || event.xfocus.mode == NotifyUngrab ||
             event.xfocus.detail == NotifyPointer || event.xfocus.detail == NotifyInferior ||
-            tl->remapping)
+            tl->remap != TopLevel::Remap::Settled)
             break;
         platform::input::FocusChanged(hwnd, false);
         m_syncedActive = GetActiveWindow();

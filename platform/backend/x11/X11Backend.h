@@ -106,7 +106,9 @@ private:
         bool mapped = false; // asked to be shown in the normal state
         bool mapPending = false; // to be mapped at the next sync (see SyncWindow)
         bool topmost = false;    // topmost when it was last mapped
-        bool remapping = false;  // unmapped to be mapped again at once (BecomeTopmost)
+        // Unmapped to be mapped again at once (BecomeTopmost): its unmapping still to be heard
+        // of, then its mapping.
+        enum class Remap { Settled, AwaitUnmap, AwaitMap } remap = Remap::Settled;
         bool iconic = false; // asked to be minimised
         bool viewable = false;
         bool everMapped = false;
