@@ -99,13 +99,23 @@ TEST_F(ProgramTest, StartsWithRandomSelectedAndAPreviewAndAClickStoresAnotherEnt
     ASSERT_TRUE(g);
     // The preview area (right half of the panel) is black around a running effect, the list
     // (left) is white.
-    Screenshot shot = m_x.TakeScreenshot();
-    EXPECT_EQ(shot.At(g->x + g->width * 3 / 4, g->y + g->height - 40) & 0xFFFFFF, 0x000000u);
-    int white = 0;
-    for (int y = g->y + 100; y < g->y + 120; ++y)
-        for (int x = g->x + 150; x < g->x + 170; ++x)
-            white += (shot.At(x, y) & 0xFFFFFF) == 0xFFFFFF;
-    EXPECT_GT(white, 200); // more than half of the block: the list's background, between texts
+    auto previewBlack = [&](const Screenshot& shot) {
+        return (shot.At(g->x + g->width * 3 / 4, g->y + g->height - 40) & 0xFFFFFF) == 0;
+    };
+    auto listWhite = [&](const Screenshot& shot) {
+        int white = 0; // more than half of a block: the list's background, between texts
+        for (int y = g->y + 100; y < g->y + 120; ++y)
+            for (int x = g->x + 150; x < g->x + 170; ++x)
+                white += (shot.At(x, y) & 0xFFFFFF) == 0xFFFFFF;
+        return white > 200;
+    };
+    // What the program drew reaches the server shortly after.
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            Screenshot shot = m_x.TakeScreenshot();
+            return previewBlack(shot) && listWhite(shot);
+        },
+        5000));
 
     // A click in the list, then Home: the first entry is chosen and stored.
     m_x.MovePointer(g->x + 60, g->y + g->height / 2);
