@@ -11,26 +11,17 @@
 #include <sstream>
 #include <thread>
 
-#include "tests/e2e/support/E2ETest.h"
+#include "tests/e2e/support/WatchHostTest.h"
 
 namespace e2e {
 namespace {
 
 constexpr const char* kMainClass = "VELK Orvane Screen Saver";
 
-class ProgramTest : public E2ETest {
+// The watching tests' helpers (settings, the saver window, waiting) serve the program too.
+class ProgramTest : public WatchHostTest {
 protected:
-    using Clock = std::chrono::steady_clock;
-
     std::string SettingsPath() const { return m_configDir + "/velk/REVURU.INI"; }
-
-    void WriteSettings(const std::map<std::string, std::string>& keys) {
-        std::filesystem::create_directories(m_configDir + "/velk");
-        std::ofstream file(SettingsPath());
-        file << "[VELK Orvane Screen Saver]\n";
-        for (const auto& [key, value] : keys)
-            file << key << "=" << value << "\n";
-    }
 
     // The value of a key of the settings file, or "" when it is not there.
     std::string Setting(const std::string& key) const {
@@ -57,20 +48,6 @@ protected:
         return p;
     }
 
-    // The shown full-screen saver window, or 0.
-    unsigned long Saver() {
-        for (unsigned long w : m_x.FindByClass("static")) {
-            auto g = m_x.Geometry(w);
-            if (m_x.Viewable(w) && g && g->width == 1024 && g->height == 768)
-                return w;
-        }
-        return 0;
-    }
-    unsigned long WaitForSaver(int timeoutMs) {
-        unsigned long saver = 0;
-        WaitUntil([&] { return (saver = Saver()) != 0; }, timeoutMs);
-        return saver;
-    }
     // Moves the pointer by more than the dismissal threshold until the saver has gone.
     bool DismissByMoving() {
         for (int i = 0; i < 8; ++i) {
@@ -79,11 +56,6 @@ protected:
                 return true;
         }
         return false;
-    }
-    static void Sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-    static int Since(Clock::time_point start) {
-        return static_cast<int>(
-            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
     }
 
     unsigned long m_main = 0;
@@ -97,10 +69,10 @@ TEST_F(ProgramTest, StartsWithRandomSelectedAndAPreviewAndAClickStoresAnotherEnt
         << orvane.Output();
     auto g = m_x.Geometry(m_main);
     ASSERT_TRUE(g);
-    // The preview area (right half of the panel) is black around a running effect, the list
-    // (left) is white.
-    auto previewBlack = [&](const Screenshot& shot) {
-        return (shot.At(g->x + g->width * 3 / 4, g->y + g->height - 40) & 0xFFFFFF) == 0;
+    // The empty placeholder shows the dialog's grey; a running preview (Random: any effect)
+    // paints over it.
+    auto previewShown = [&](const Screenshot& shot) {
+        return (shot.At(g->x + g->width * 3 / 4, g->y + g->height - 40) & 0xFFFFFF) != 0xC0C0C0;
     };
     auto listWhite = [&](const Screenshot& shot) {
         int white = 0; // more than half of a block: the list's background, between texts
@@ -113,7 +85,7 @@ TEST_F(ProgramTest, StartsWithRandomSelectedAndAPreviewAndAClickStoresAnotherEnt
     EXPECT_TRUE(WaitUntil(
         [&] {
             Screenshot shot = m_x.TakeScreenshot();
-            return previewBlack(shot) && listWhite(shot);
+            return previewShown(shot) && listWhite(shot);
         },
         5000));
 
