@@ -57,10 +57,15 @@ void ControlPanel::OnCancel() {}
 
 void ControlPanel::ShowPrompt(UINT stringId) {
     MString text(stringId);
-    if (auto* status = dynamic_cast<StatusLine*>(CWnd::FromHandlePermanent(
-            ::GetDlgItem(m_hWnd, kStatusLineId))))
-        status->SetText(text);
+    SetStatusText(text);
     ::SetTimer(m_hWnd, kPromptTimerId, kPromptPeriodMs, nullptr);
+}
+
+void ControlPanel::SetStatusText(const char* text) {
+    // The status line's object belongs to its window class; it is found through the window.
+    if (auto* status = dynamic_cast<StatusLine*>(
+            CWnd::FromHandlePermanent(::GetDlgItem(m_hWnd, kStatusLineId))))
+        status->SetText(text);
 }
 
 void ControlPanel::FillList() {
@@ -175,9 +180,7 @@ BOOL ControlPanel::OnCommand(WPARAM wParam, LPARAM lParam) {
 void ControlPanel::OnTimer(UINT_PTR id) {
     if (id == kPromptTimerId) {
         ::KillTimer(m_hWnd, kPromptTimerId);
-        if (auto* status = dynamic_cast<StatusLine*>(CWnd::FromHandlePermanent(
-                ::GetDlgItem(m_hWnd, kStatusLineId))))
-            status->SetText("");
+        SetStatusText("");
         return;
     }
     if (id == kPreviewTimerId) {

@@ -74,6 +74,8 @@ protected:
     void OnDestroy() override;
 
 private:
+    void SetStatusText(const char* text);
+
     MListBox m_list;
     MEditInt m_timeoutEdit;
     BOOL m_bTimeoutChanged = FALSE;

@@ -6,6 +6,7 @@
 #include "app/ControlPanel.h"
 #include "about/AboutSheet.h"
 #include "app/FamilyMessages.h"
+#include "app/SaverApp.h"
 #include "caltime/CalTimeLibrary.h"
 #include "mlib/MString.h"
 #include "mlib/WindowPlacement.h"
@@ -60,9 +61,7 @@ BOOL MainFrame::PreCreateWindow(CREATESTRUCTA& cs) {
     cs.y = m_windowPos.ReadTop();
     cs.cx = CW_USEDEFAULT;
     cs.cy = CW_USEDEFAULT;
-    static MString s_className;
-    s_className = MString(kProductTitleId);
-    cs.lpszClass = s_className;
+    cs.lpszClass = SaverApp::WindowClass().GetName();
     return CFrameWnd::PreCreateWindow(cs);
 }
 
@@ -275,10 +274,6 @@ BOOL MainFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
         return TRUE;
     default:
         break;
-    }
-    if (LOWORD(wParam) == SaverController::kSleepCommandId && m_pController) {
-        m_pController->OnSleepCommand();
-        return TRUE;
     }
     return CFrameWnd::OnCommand(wParam, lParam);
 }
