@@ -100,7 +100,10 @@ public:
     // Renders this value by `format` (literal characters and % directives) into buffer, at most
     // `size` characters plus a terminating zero (the buffer holds size + 1 bytes, at least 1).
     // Returns the number of characters written; 0 with an empty buffer after an invalid
-    // directive (error 10), when the format does not fit (error 12) or without a string table.
+    // directive (error 10), when the space runs out before the format ends (error 12) or without
+    // a string table. A %D or %T whose user format does not fit the space left contributes
+    // nothing and the walk of the outer format goes on; only the outer format running out of
+    // space gives 0.
     int Format(char* buffer, int size, const char* format) const;
 
     int8_t second = 0; // 0..59

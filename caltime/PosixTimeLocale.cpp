@@ -108,7 +108,7 @@ PosixTimeLocale PosixTimeLocale::FromLangInfo(const char* timeFormat, const char
         if (!hour24 && !hour12) {
             continue;
         }
-        result.m_iTime = hour24 ? "1" : "0";
+        result.m_iTime.assign(1, hour24 ? '1' : '0');
         if (p[1] != '\0' && p[1] != '%' && IsPrintableAscii(p[1])) {
             result.m_sTime.assign(1, p[1]);
         }

@@ -79,7 +79,9 @@ void MString::AssignCopy(const char* source, int64_t length) {
         m_text = buffer;
         m_capacity = static_cast<int32_t>(length);
     } else if (HoldsBuffer()) {
-        std::memmove(m_text, source, static_cast<size_t>(length));
+        // An empty source may be a null pointer, which memmove must not be given.
+        if (length > 0)
+            std::memmove(m_text, source, static_cast<size_t>(length));
         m_text[length] = '\0';
     }
     m_length = static_cast<int32_t>(length);

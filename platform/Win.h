@@ -4,6 +4,7 @@
 
 #include "platform/core/WinConst.h"
 #include "platform/core/WinKernel.h"
+#include "platform/core/WinReg.h"
 #include "platform/core/WinTypes.h"
 #include "platform/core/WinUser.h"
 #if __has_include("platform/gdi/WinGdi.h")

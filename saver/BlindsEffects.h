@@ -9,6 +9,8 @@
 // background colour of the standard fill.
 #pragma once
 
+#include <optional>
+
 #include "saver/HoldTimer.h"
 #include "saver/SaverEffect.h"
 
@@ -26,6 +28,9 @@ public:
 
 protected:
     explicit BlindsEffect(bool horizontal) : SaverEffect(true), m_horizontal(horizontal) {}
+    std::optional<DWORD> RestEndTick() const override {
+        return m_hold.IsSet() ? std::optional<DWORD>(m_hold.EndTick()) : std::nullopt;
+    }
 
 private:
     bool m_horizontal;

@@ -3,7 +3,8 @@
 //
 // The effect begins each Draw with Holding(): while a hold is set and has lasted fewer than 5
 // whole seconds, it returns true and the effect draws nothing; once the time is up it clears
-// the hold and returns false. Begin() sets the hold from now.
+// the hold and returns false. Begin() sets the hold from now. While a hold is set the effect
+// tells Step when it ends (SaverEffect::RestEndTick), so no idle pass comes before then.
 #pragma once
 
 #include "saver/TickStopwatch.h"
@@ -28,6 +29,8 @@ public:
         return false;
     }
     bool IsSet() const { return m_holding; }
+    // The tick at which a hold that is set ends (when Holding() turns false).
+    DWORD EndTick() const { return m_stopwatch.StartTick() + kHoldSeconds * 1000; }
 
 private:
     TickStopwatch m_stopwatch;

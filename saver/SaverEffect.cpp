@@ -73,7 +73,7 @@ bool SaverEffect::Step(LONG) {
         return false;
     if (m_stepInterval > 0 &&
         m_stepStopwatch.ElapsedMilliseconds() < static_cast<DWORD>(m_stepInterval)) {
-        platform::RequestIdleAt(m_stepStopwatch.StartTick() + static_cast<DWORD>(m_stepInterval));
+        RequestNextStep();
         return true;
     }
     m_stepStopwatch.Restart();
@@ -81,9 +81,19 @@ bool SaverEffect::Step(LONG) {
         Draw(dc, false);
         ReleaseDC(m_hWnd, dc);
     }
-    platform::RequestIdleAt(m_stepStopwatch.StartTick() +
-                            static_cast<DWORD>(m_stepInterval > 0 ? m_stepInterval : 0));
+    RequestNextStep();
     return m_animated;
+}
+
+void SaverEffect::RequestNextStep() const {
+    DWORD next =
+        m_stepStopwatch.StartTick() + static_cast<DWORD>(m_stepInterval > 0 ? m_stepInterval : 0);
+    // A resting effect draws nothing before its rest ends: passes until then would only wake
+    // the program up for nothing, 250 times a second.
+    if (const std::optional<DWORD> rest = RestEndTick())
+        if (static_cast<int32_t>(*rest - next) > 0)
+            next = *rest;
+    platform::RequestIdleAt(next);
 }
 
 bool SaverEffect::LoadPicture() {

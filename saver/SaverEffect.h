@@ -26,6 +26,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "platform/Win.h"
 #include "platform/fw/CStatic.h"
@@ -79,7 +80,8 @@ public:
     // One idle step (the idle count does not matter). A still effect returns false and draws
     // nothing. An animated one returns true; it draws a frame when a step interval has passed
     // since the last one (always on the first step after Start) and asks the message loop for
-    // its next idle pass at the tick the interval next allows.
+    // its next idle pass at the tick the interval next allows, or at the end of the effect's
+    // rest (RestEndTick) when that is later.
     bool Step(LONG idleCount);
 
     void SetBackgroundColor(COLORREF color) { m_backgroundColor = color; }
@@ -135,6 +137,10 @@ public:
 protected:
     explicit SaverEffect(bool animated) : m_animated(animated) {}
 
+    // While the effect rests (draws nothing until a tick comes), that tick; nothing otherwise.
+    // The base effect never rests.
+    virtual std::optional<DWORD> RestEndTick() const { return std::nullopt; }
+
     // The window's client size.
     SIZE ClientSize() const;
     // Whether this window is a preview (client narrower than the screen).
@@ -180,4 +186,6 @@ protected:
 
 private:
     bool Forwarding() const { return m_inputForwarding && m_pController; }
+    // Asks the message loop for the idle pass of the next step.
+    void RequestNextStep() const;
 };

@@ -75,8 +75,14 @@ public:
     virtual bool TopLevelObscured(HWND) { return false; }
     virtual void Flush(HWND /*topLevel*/, const RECT& /*surfaceRect*/) {}
 
-    // ---- Pointer ----
+    // ---- Pointer and sound ----
+    // Where the pointer is on the screen now, wherever it is (over another program's window
+    // too); nullopt when the backend knows no more than the input it delivered.
+    virtual std::optional<POINT> PointerPosition() { return std::nullopt; }
     virtual void SetCursorShape(HCURSOR) {}
+    // Sounds the user's alert (MessageBeep); `type` is the MB_ICON... kind, or 0 and
+    // 0xFFFFFFFF for the simple beep.
+    virtual void Beep(UINT /*type*/) {}
     virtual void WarpPointer(int /*x*/, int /*y*/) {}
     virtual void CaptureChanged(HWND /*capture*/) {}
 
@@ -94,7 +100,12 @@ public:
     virtual bool IsNameHeldElsewhere(const std::string& /*name*/) { return false; }
 
     // ---- Windows of other programs ----
+    // Reads what the windows of other programs are now; it does not ask to hear of their
+    // changes (that would wake this program for every change anywhere on the desktop).
     virtual std::vector<ForeignWindowInfo> ForeignTopLevels() { return {}; }
+    // From now on keeps the core told of this window's changes and its end (ForeignWindowChanged,
+    // ForeignWindowGone): the core stands a proxy for it.
+    virtual void WatchForeign(uint64_t /*nativeId*/) {}
     // Sends to another program's window; nullopt when it did not answer in time.
     virtual std::optional<LRESULT> SendForeign(uint64_t /*nativeId*/, UINT /*msg*/, WPARAM,
                                                LPARAM, DWORD /*timeoutMs*/) {
@@ -119,6 +130,19 @@ public:
     virtual uint64_t ForegroundForeign() { return 0; }
     // A registered message name known to every process on the display (X atom); 0 if none.
     virtual UINT RegisterMessageName(const std::string& /*name*/) { return 0; }
+
+    // ---- The display's own screen saver, as other programs use it ----
+    // Whether this is a real desktop with a user session (a session bus and its services);
+    // false for the simulated one.
+    virtual bool HasUserSession() const { return true; }
+    // Starts (true) or stops watching the display's screen saver for other programs' requests:
+    // a forced activation (`xset s activate`) then reaches platform::PostDesktopSaverRequest.
+    virtual void WatchDesktopSaver(bool /*watch*/) {}
+    // Whether another program holds the display's screen saver off now (see
+    // platform::IsIdleTimeoutInhibited).
+    virtual bool DesktopSaverSuspended() { return false; }
+    // Restarts the idle source's count, as input would.
+    virtual void ResetIdleCount() {}
 
     // ---- Programs ----
     // Starts a program (found with FindProgram) in its working directory, telling it the show

@@ -32,6 +32,26 @@ void NoteActivePopup(HWND hwnd) {
     }
 }
 
+// Our active window, if any, loses the activation to `other`, a window of another program.
+void DeactivateOurs(HWND other) {
+    WindowSystem& ws = WS();
+    HWND old = ws.active;
+    if (!old)
+        return;
+    ws.active = nullptr;
+    if (IsWindow(old)) {
+        SendMessageA(old, WM_NCACTIVATE, FALSE, 0);
+        SendMessageA(old, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, IsIconic(old)),
+                     reinterpret_cast<LPARAM>(other));
+    }
+    if (ws.focus && (ws.focus == old || IsChild(old, ws.focus))) {
+        HWND lost = ws.focus;
+        ws.focus = nullptr;
+        if (IsWindow(lost))
+            SendMessageA(lost, WM_KILLFOCUS, 0, 0);
+    }
+}
+
 } // namespace
 
 HWND SetActiveWindow(HWND hwnd) {
@@ -44,8 +64,13 @@ HWND SetActiveWindow(HWND hwnd) {
         hwnd = ws.TopLevelOf(hwnd);
         w = ws.Find(hwnd);
         if (!IsOurs(*w)) {
-            platform::Backend().ActivateForeign(w->nativeId);
-            ws.foreground = hwnd;
+            // Another program's window becomes active: none of ours stays active, or the
+            // backend would give ours the focus back.
+            const uint64_t nativeId = w->nativeId;
+            DeactivateOurs(hwnd);
+            platform::Backend().ActivateForeign(nativeId);
+            if (IsWindow(hwnd))
+                ws.foreground = hwnd;
             return old;
         }
     }
@@ -85,13 +110,11 @@ BOOL SetForegroundWindow(HWND hwnd) {
     if (!w)
         return FALSE;
     if (!IsOurs(*w)) {
-        ws.foreground = hwnd;
-        if (ws.active) {
-            HWND old = ws.active;
-            SetActiveWindow(nullptr);
-            (void)old;
-        }
-        return platform::Backend().ActivateForeign(w->nativeId) ? TRUE : FALSE;
+        const uint64_t nativeId = w->nativeId;
+        DeactivateOurs(hwnd);
+        if (IsWindow(hwnd))
+            ws.foreground = hwnd;
+        return platform::Backend().ActivateForeign(nativeId) ? TRUE : FALSE;
     }
     HWND top = ws.TopLevelOf(hwnd);
     if (WindowRecord* t = ws.Find(top)) {

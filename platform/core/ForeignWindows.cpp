@@ -76,6 +76,8 @@ HWND ForeignProxy(const ForeignWindowInfo& info) {
         return nullptr;
     ws.Find(h)->self = h;
     Proxies()[info.nativeId] = h;
+    // Only a window we hold a proxy for is followed: its changes and its end.
+    Backend().WatchForeign(info.nativeId);
     return h;
 }
 

@@ -2,6 +2,8 @@
 // and its cursor.
 #include <algorithm>
 #include <cstdlib>
+#include <deque>
+#include <map>
 
 #include "platform/core/BackendDriver.h"
 #include "platform/core/InputSink.h"
@@ -12,7 +14,7 @@ using platform::WindowRecord;
 using platform::WindowSystem;
 
 namespace platform {
-std::map<std::pair<DWORD, UINT>, BYTE>& KeyCharacters();
+std::map<std::pair<DWORD, UINT>, std::deque<BYTE>>& KeyCharacters();
 }
 
 namespace {
@@ -198,7 +200,7 @@ void CharTyped(BYTE ch) {
     WindowSystem& ws = WS();
     for (auto it = ws.input.rbegin(); it != ws.input.rend(); ++it) {
         if (it->message == WM_KEYDOWN || it->message == WM_SYSKEYDOWN) {
-            KeyCharacters()[{it->time, static_cast<UINT>(it->wParam)}] = ch;
+            KeyCharacters()[{it->time, static_cast<UINT>(it->wParam)}].push_back(ch);
             return;
         }
     }
@@ -288,7 +290,8 @@ void DisplayLost() { PostQuitMessage(1); }
 BOOL GetCursorPos(LPPOINT point) {
     if (!point)
         return FALSE;
-    *point = WS().pointer;
+    // The display knows where the pointer is when it is over no window of ours.
+    *point = platform::Backend().PointerPosition().value_or(WS().pointer);
     return TRUE;
 }
 
@@ -363,4 +366,7 @@ void ApplyKeyTransition(BYTE* state, UINT vk, bool down) {
 
 } // namespace platform
 
-BOOL MessageBeep(UINT) { return TRUE; }
+BOOL MessageBeep(UINT type) {
+    platform::Backend().Beep(type);
+    return TRUE;
+}

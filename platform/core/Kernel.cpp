@@ -18,6 +18,7 @@
 #include "platform/core/ResourceTable.h"
 #include "platform/core/WinKernel.h"
 #include "platform/core/WinUser.h"
+#include "platform/core/WindowSystem.h"
 
 using platform::ProfileFile;
 
@@ -136,11 +137,11 @@ BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR
     std::string sec = section;
     std::optional<std::string> k = key ? std::optional<std::string>(key) : std::nullopt;
     std::optional<std::string> v = value ? std::optional<std::string>(value) : std::nullopt;
-    // A value is one line: line breaks in it would make keys of their own.
-    if (v)
-        for (char& c : *v)
-            if (c == '\r' || c == '\n')
-                c = ' ';
+    // A value written under a name that would not read back as itself (a key beginning with '['
+    // or holding '=', a section holding ']', a line break) is refused before the file is touched.
+    // (A line break in a value becomes a blank when it is set.)
+    if (k && v && (!ProfileFile::CanStoreSection(sec) || !ProfileFile::CanStoreKey(*k)))
+        return FALSE;
     bool ok = ProfileFile::Update(path, [&](ProfileFile& f) {
         if (!k)
             return f.DeleteSection(sec);
@@ -237,7 +238,19 @@ namespace {
 HMODULE const kProgramModule = reinterpret_cast<HMODULE>(static_cast<ULONG_PTR>(0x400000));
 } // namespace
 
-HMODULE GetModuleHandleA(LPCSTR moduleName) { return moduleName ? nullptr : kProgramModule; }
+HMODULE GetModuleHandleA(LPCSTR moduleName) {
+    if (!moduleName)
+        return kProgramModule;
+    // Only the modules a simulated desktop has made known exist besides the program's own.
+    std::string key = moduleName;
+    std::transform(key.begin(), key.end(), key.begin(),
+                   [](unsigned char c) { return static_cast<char>(tolower(c)); });
+    const auto& modules = platform::WindowSystem::Get().simulatedModules;
+    auto it = modules.find(key);
+    if (it == modules.end() && key.size() > 4 && key.compare(key.size() - 4, 4, ".dll") == 0)
+        it = modules.find(key.substr(0, key.size() - 4));
+    return it == modules.end() ? nullptr : it->second;
+}
 
 DWORD GetModuleFileNameA(HMODULE module, LPSTR buffer, DWORD size) {
     if (module && module != kProgramModule)

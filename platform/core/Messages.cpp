@@ -7,6 +7,7 @@
 // more urgent waits, so a window that keeps drawing cannot starve input.
 #include <algorithm>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <strings.h>
 
@@ -128,6 +129,9 @@ struct IdlePacing {
 };
 IdlePacing g_idle;
 
+// The message last taken is a timer message whose position is still to be asked of the display.
+bool g_positionFromDisplay = false;
+
 uint64_t Tick64From32(DWORD tick) {
     // The nearest 64-bit tick whose low 32 bits are `tick`.
     uint64_t now = platform::Tick64();
@@ -146,7 +150,15 @@ DWORD TickCount() { return static_cast<DWORD>(Tick64()); }
 std::time_t CurrentTime() { return Backend().CurrentTime(); }
 
 void BeginIdlePass() {
-    g_idle.passTick = Tick64();
+    const uint64_t now = Tick64();
+    // The pass the last one asked for is counted from the tick it asked for, not from when it
+    // woke: a wake-up always comes a little late, and counting from it would add that delay to
+    // every frame (a 4 ms cap would give 200-odd passes a second, not 250). A pass more than a
+    // cap late starts the count afresh, so a stall is never made up with a burst of passes.
+    if (g_idle.requested && now >= g_idle.requestTick && now - g_idle.requestTick < kIdleFrameCapMs)
+        g_idle.passTick = g_idle.requestTick;
+    else
+        g_idle.passTick = now;
     g_idle.requested = false;
 }
 
@@ -180,9 +192,10 @@ void WaitForWorkUntil(DWORD deadline) {
 DWORD UserIdleSeconds() { return Backend().IdleSeconds(); }
 
 // Characters that the backend says a key press produced (keyboard layouts differ), so that
-// TranslateMessage makes the right WM_CHAR. Keyed by the press's message time and key.
-std::map<std::pair<DWORD, UINT>, BYTE>& KeyCharacters() {
-    static std::map<std::pair<DWORD, UINT>, BYTE> chars;
+// TranslateMessage makes the right WM_CHAR. Keyed by the press's message time and key; presses
+// of one key within the same millisecond queue their characters in order.
+std::map<std::pair<DWORD, UINT>, std::deque<BYTE>>& KeyCharacters() {
+    static std::map<std::pair<DWORD, UINT>, std::deque<BYTE>> chars;
     return chars;
 }
 
@@ -313,8 +326,12 @@ BOOL PeekMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT rem
     }
     if (!found)
         return FALSE;
-    if (remove)
+    if (remove) {
         ws.current = m;
+        // A timer comes from no input event: its position is where the pointer is, over
+        // whatever window, which only the display knows. Asked when someone wants it.
+        g_positionFromDisplay = m.message == WM_TIMER;
+    }
     if (msg)
         *msg = m;
     return TRUE;
@@ -429,9 +446,11 @@ BOOL TranslateMessage(const MSG* msg) {
     auto& chars = platform::KeyCharacters();
     int ch = -1;
     auto it = chars.find({msg->time, vk});
-    if (it != chars.end()) {
-        ch = it->second;
-        chars.erase(it);
+    if (it != chars.end() && !it->second.empty()) {
+        ch = it->second.front();
+        it->second.pop_front();
+        if (it->second.empty())
+            chars.erase(it);
     } else {
         bool ctrl = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
         bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
@@ -451,7 +470,12 @@ BOOL TranslateMessage(const MSG* msg) {
 }
 
 DWORD GetMessagePos() {
-    const MSG& m = WS().current;
+    MSG& m = WS().current;
+    if (g_positionFromDisplay) {
+        g_positionFromDisplay = false;
+        if (auto p = platform::Backend().PointerPosition())
+            m.pt = *p;
+    }
     return static_cast<DWORD>(MAKELONG(static_cast<WORD>(m.pt.x), static_cast<WORD>(m.pt.y)));
 }
 

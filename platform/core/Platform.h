@@ -10,9 +10,11 @@
 namespace platform {
 
 // Asks for the next idle pass of the message loop at `tick` (GetTickCount time), never sooner
-// than 4 ms after the current pass (the frame-rate cap). Called from within an idle pass; the
-// earliest request of a pass wins. Without a request, a pass that wants more idle time gets it
-// with the next message or timer, and at the latest 100 ms later.
+// than 4 ms after the current pass (the frame-rate cap). A pass that came for the tick the
+// previous one asked for counts from that tick even when it woke up to 4 ms late, so passes
+// asked for at the cap come 250 a second however the wake-ups lag. Called from within an idle
+// pass; the earliest request of a pass wins. Without a request, a pass that wants more idle
+// time gets it with the next message or timer, and at the latest 100 ms later.
 void RequestIdleAt(DWORD tick);
 constexpr DWORD kIdleFrameCapMs = 4;
 constexpr DWORD kIdleFallbackMs = 100;

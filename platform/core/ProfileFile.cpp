@@ -3,8 +3,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
-#include <strings.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,8 +23,57 @@ std::string Trim(const std::string& s) {
     return s.substr(b, e - b + 1);
 }
 
+char AsciiLower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Names compare case-blind over their whole length: a name read from a file may hold a zero
+// byte, and "a" is not the same name as "a" followed by a zero and "b".
 bool SameName(const std::string& a, const std::string& b) {
-    return strcasecmp(a.c_str(), b.c_str()) == 0;
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (AsciiLower(a[i]) != AsciiLower(b[i]))
+            return false;
+    return true;
+}
+
+bool HoldsLineBreakOrZero(const std::string& name) {
+    return name.find_first_of(std::string("\r\n\0", 3)) != std::string::npos;
+}
+
+// The temporary files of writers of `base` are named "." base "." and six characters.
+bool IsTemporaryOf(const std::string& name, const std::string& base) {
+    std::string prefix = "." + base + ".";
+    return name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0;
+}
+
+// Removes temporary files that writers killed between making and renaming them left behind.
+// Only a writer holding the lock makes one, so under the lock every one found is stale.
+void RemoveStaleTemporaries(const std::string& dir, const std::string& base) {
+    DIR* d = opendir(dir.c_str());
+    if (!d)
+        return;
+    while (struct dirent* entry = readdir(d)) {
+        std::string name = entry->d_name;
+        if (IsTemporaryOf(name, base))
+            unlink((dir + "/" + name).c_str());
+    }
+    closedir(d);
+}
+
+bool WriteAll(int fd, const std::string& data) {
+    size_t off = 0;
+    while (off < data.size()) {
+        ssize_t n = write(fd, data.data() + off, data.size() - off);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        off += static_cast<size_t>(n);
+    }
+    return true;
 }
 
 bool MakeDirectories(const std::string& dir) {
@@ -84,10 +133,22 @@ bool ProfileFile::IsKeyLine(const std::string& text, std::string* key, std::stri
     return true;
 }
 
+bool ProfileFile::CanStoreSection(const std::string& section) {
+    std::string name = Trim(section);
+    return !HoldsLineBreakOrZero(name) && name.find(']') == std::string::npos;
+}
+
+bool ProfileFile::CanStoreKey(const std::string& key) {
+    std::string name = Trim(key);
+    return !name.empty() && name[0] != '[' && name.find('=') == std::string::npos &&
+           !HoldsLineBreakOrZero(name);
+}
+
 int ProfileFile::FindSection(const std::string& section) const {
     std::string name;
+    std::string wanted = Trim(section);
     for (size_t i = 0; i < m_lines.size(); ++i)
-        if (IsSectionLine(m_lines[i].text, &name) && SameName(name, section))
+        if (IsSectionLine(m_lines[i].text, &name) && SameName(name, wanted))
             return static_cast<int>(i);
     return -1;
 }
@@ -101,15 +162,33 @@ int ProfileFile::SectionEnd(int header) const {
 }
 
 std::optional<std::string> ProfileFile::Get(const std::string& section,
-                                             const std::string& key) const {
+                                            const std::string& key) const {
     int h = FindSection(section);
     if (h < 0)
         return std::nullopt;
     int end = SectionEnd(h);
     std::string k, v;
+    std::string wanted = Trim(key);
     for (int i = h + 1; i < end; ++i)
-        if (IsKeyLine(m_lines[i].text, &k, &v) && SameName(k, key))
+        if (IsKeyLine(m_lines[i].text, &k, &v) && SameName(k, wanted))
             return v;
+    return std::nullopt;
+}
+
+std::optional<std::string> ProfileFile::GetRaw(const std::string& section,
+                                               const std::string& key) const {
+    int h = FindSection(section);
+    if (h < 0)
+        return std::nullopt;
+    int end = SectionEnd(h);
+    std::string k, v;
+    for (int i = h + 1; i < end; ++i) {
+        const std::string& text = m_lines[static_cast<size_t>(i)].text;
+        if (IsKeyLine(text, &k, &v) && SameName(k, key)) {
+            size_t eq = text.find('=');
+            return eq == std::string::npos ? std::string() : Trim(text.substr(eq + 1));
+        }
+    }
     return std::nullopt;
 }
 
@@ -142,31 +221,49 @@ std::string ProfileFile::LineEnd() const {
     return "\n";
 }
 
+void ProfileFile::EndLine(size_t index, const std::string& nl) {
+    // A last line that ends in a lone CR keeps it as part of its text: a LF added after it would
+    // turn the CR into a CR LF line end and change what the line says.
+    const std::string& text = m_lines[index].text;
+    m_lines[index].end = !text.empty() && text.back() == '\r' ? "\r\n" : nl;
+}
+
 bool ProfileFile::Set(const std::string& section, const std::string& key,
                       const std::optional<std::string>& value) {
+    if (value && (!CanStoreSection(section) || !CanStoreKey(key)))
+        return false;
+    std::string sec = Trim(section);
+    std::string name = Trim(key);
+    std::string line;
+    if (value) {
+        line = *value;
+        for (char& c : line)
+            if (c == '\r' || c == '\n')
+                c = ' ';
+    }
     std::string nl = LineEnd();
-    int h = FindSection(section);
+    int h = FindSection(sec);
     if (h < 0) {
         if (!value)
             return false;
         if (!m_lines.empty() && m_lines.back().end.empty())
-            m_lines.back().end = nl;
+            EndLine(m_lines.size() - 1, nl);
         if (!m_lines.empty() && !Trim(m_lines.back().text).empty())
             m_lines.push_back(Line{"", nl});
-        m_lines.push_back(Line{"[" + section + "]", nl});
-        m_lines.push_back(Line{key + "=" + *value, nl});
+        m_lines.push_back(Line{"[" + sec + "]", nl});
+        m_lines.push_back(Line{name + "=" + line, nl});
         return true;
     }
     int end = SectionEnd(h);
     std::string k, v;
     for (int i = h + 1; i < end; ++i) {
-        if (!IsKeyLine(m_lines[i].text, &k, &v) || !SameName(k, key))
+        if (!IsKeyLine(m_lines[i].text, &k, &v) || !SameName(k, name))
             continue;
         if (!value) {
             m_lines.erase(m_lines.begin() + i);
             return true;
         }
-        std::string text = k + "=" + *value;
+        std::string text = k + "=" + line;
         if (m_lines[i].text == text)
             return false;
         m_lines[i].text = text;
@@ -179,8 +276,8 @@ bool ProfileFile::Set(const std::string& section, const std::string& key,
     while (at > h + 1 && Trim(m_lines[at - 1].text).empty())
         --at;
     if (at > 0 && m_lines[at - 1].end.empty())
-        m_lines[at - 1].end = nl;
-    m_lines.insert(m_lines.begin() + at, Line{key + "=" + *value, nl});
+        EndLine(static_cast<size_t>(at - 1), nl);
+    m_lines.insert(m_lines.begin() + at, Line{name + "=" + line, nl});
     return true;
 }
 
@@ -190,6 +287,18 @@ bool ProfileFile::DeleteSection(const std::string& section) {
         return false;
     int end = SectionEnd(h);
     m_lines.erase(m_lines.begin() + h, m_lines.begin() + end);
+    return true;
+}
+
+bool ProfileFile::AddSection(const std::string& section) {
+    if (FindSection(section) >= 0)
+        return false;
+    std::string nl = LineEnd();
+    if (!m_lines.empty() && m_lines.back().end.empty())
+        m_lines.back().end = nl;
+    if (!m_lines.empty() && !Trim(m_lines.back().text).empty())
+        m_lines.push_back(Line{"", nl});
+    m_lines.push_back(Line{"[" + section + "]", nl});
     return true;
 }
 
@@ -212,23 +321,36 @@ std::string ProfileFile::ResolvePath(const char* fileName) {
 }
 
 std::optional<std::string> ProfileFile::ReadFile(const std::string& path) {
-    FILE* f = fopen(path.c_str(), "rb");
-    if (!f)
+    // Opened without blocking so that a pipe put in the file's place cannot hang the reader;
+    // only a regular file is read (a device such as /dev/zero would never end).
+    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
         return std::nullopt;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return std::nullopt;
+    }
     std::string data;
-    char buf[8192];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0)
-        data.append(buf, n);
-    bool ok = !ferror(f);
-    fclose(f);
+    char buf[65536];
+    bool ok = true;
+    for (;;) {
+        ssize_t n = read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            ok = false;
+        if (n <= 0)
+            break;
+        data.append(buf, static_cast<size_t>(n));
+    }
+    close(fd);
     if (!ok)
         return std::nullopt;
     return data;
 }
 
-bool UpdateProfileFile(const std::string& path, bool (*edit)(ProfileFile&, void*),
-                       void* context) {
+bool UpdateProfileFile(const std::string& path, bool (*edit)(ProfileFile&, void*), void* context) {
     size_t slash = path.find_last_of('/');
     std::string dir = slash == std::string::npos ? "." : path.substr(0, slash);
     std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
@@ -240,18 +362,27 @@ bool UpdateProfileFile(const std::string& path, bool (*edit)(ProfileFile&, void*
     int lockFd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (lockFd < 0)
         return false;
-    if (flock(lockFd, LOCK_EX) != 0) {
+    int locked;
+    while ((locked = flock(lockFd, LOCK_EX)) != 0 && errno == EINTR) {
+    }
+    if (locked != 0) {
         close(lockFd);
         return false;
     }
+    RemoveStaleTemporaries(dir, base);
     bool ok = false;
     struct stat st;
     bool exists = stat(path.c_str(), &st) == 0;
     std::optional<std::string> current = ProfileFile::ReadFile(path);
-    if (exists && !current) {
+    // Never overwrite what could not be read, nor a read-only file. The rename would replace
+    // either without asking, and root may write any file: a file without a single write
+    // permission bit is read-only for every writer.
+    bool refused =
+        exists && (!current || access(path.c_str(), W_OK) != 0 || (st.st_mode & 0222) == 0);
+    if (refused) {
         flock(lockFd, LOCK_UN);
         close(lockFd);
-        return false; // unreadable: never overwrite what we could not read
+        return false;
     }
     ProfileFile file(current.value_or(std::string()));
     if (!edit(file, context)) {
@@ -262,19 +393,7 @@ bool UpdateProfileFile(const std::string& path, bool (*edit)(ProfileFile&, void*
         tmpl.push_back(0);
         int fd = mkstemp(tmpl.data());
         if (fd >= 0) {
-            std::string data = file.Contents();
-            size_t off = 0;
-            bool written = true;
-            while (off < data.size()) {
-                ssize_t n = write(fd, data.data() + off, data.size() - off);
-                if (n < 0) {
-                    if (errno == EINTR)
-                        continue;
-                    written = false;
-                    break;
-                }
-                off += static_cast<size_t>(n);
-            }
+            bool written = WriteAll(fd, file.Contents());
             if (written && exists)
                 fchmod(fd, st.st_mode & 07777);
             written = written && fsync(fd) == 0;

@@ -1,6 +1,7 @@
 // One INI file as its lines, read and written with the platform's profile semantics: section
-// and key names compare case-blind (ASCII), values lose surrounding blanks and one pair of
-// enclosing quotes, every line that is not touched is written back byte for byte.
+// and key names compare case-blind (ASCII) and without the blanks around them, values lose
+// surrounding blanks and one pair of enclosing quotes, every line that is not touched is written
+// back byte for byte.
 #pragma once
 
 #include <optional>
@@ -15,26 +16,42 @@ public:
     explicit ProfileFile(std::string contents);
 
     std::optional<std::string> Get(const std::string& section, const std::string& key) const;
+    // The value as the line holds it, with only the surrounding blanks taken off.
+    std::optional<std::string> GetRaw(const std::string& section, const std::string& key) const;
     std::vector<std::string> Sections() const;
     std::vector<std::string> Keys(const std::string& section) const;
 
+    // Whether a name can be written so that it reads back as itself. Names are taken without
+    // the blanks and tabs around them. No name may hold a line break (CR or LF) or a zero byte;
+    // a key must not be empty, begin with '[' or hold '='; a section must not hold ']'.
+    static bool CanStoreSection(const std::string& section);
+    static bool CanStoreKey(const std::string& key);
+
     // Sets a key (creating section and key as needed), deletes a key (value nullopt) or a
-    // whole section (DeleteSection). Returns whether the contents changed.
+    // whole section (DeleteSection). Returns whether the contents changed. Setting a value under
+    // a name that cannot be stored changes nothing. A value is kept on one line: each line
+    // break in it becomes a blank.
     bool Set(const std::string& section, const std::string& key,
              const std::optional<std::string>& value);
     bool DeleteSection(const std::string& section);
+    // Adds an empty section at the end unless it exists. Returns whether it was added.
+    bool AddSection(const std::string& section);
 
     std::string Contents() const;
 
     // The file name resolved the platform's way: a name without a directory lives in the
     // Windows directory.
     static std::string ResolvePath(const char* fileName);
-    // Reads a file (nullopt when it cannot be read).
+    // Reads a regular file whole (nullopt when it cannot be read, or is not a regular file:
+    // a folder, a pipe or a device). Never blocks on a pipe.
     static std::optional<std::string> ReadFile(const std::string& path);
     // Replaces the file's contents atomically (temporary file, fsync, rename) while holding an
     // exclusive lock on a companion lock file, after re-reading the file under the lock and
     // applying `edit` to it. Creates missing directories. Returns false on any failure, in which
-    // case the file is unchanged.
+    // case the file is unchanged: among them a file that cannot be read whole (a folder, a file
+    // without read permission, anything but a regular file) and a read-only file (one that may
+    // not be written, or that has no write permission bit at all). Temporary files that a writer
+    // killed before its rename left behind are removed under the lock.
     template <class Edit> static bool Update(const std::string& path, Edit&& edit);
 
 private:
@@ -47,6 +64,8 @@ private:
     int FindSection(const std::string& section) const; // index of the header line or -1
     int SectionEnd(int header) const;                  // index after the section's last line
     std::string LineEnd() const;
+    // Gives line `index`, which has none, the line end `nl` so that a line can follow it.
+    void EndLine(size_t index, const std::string& nl);
 
     std::vector<Line> m_lines;
 };

@@ -15,7 +15,11 @@
 // A write creates the file, the section and the key as needed and leaves every other byte of
 // the file as it was; it goes through a temporary file and a rename under a lock, so a crash or
 // a second process never leaves a half-written file. A null key deletes the section; a null
-// value deletes the key.
+// value deletes the key. Names are taken without the blanks around them. A write fails (FALSE,
+// nothing changed) when its section or key name could not be read back as written (a key that
+// is empty, begins with '[' or holds '=', a section that holds ']', a name with a line break),
+// when the file exists but cannot be read whole or is read-only, or when the file cannot be
+// replaced. A line break in a value is written as a blank.
 DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer,
                                DWORD size, LPCSTR fileName);
 UINT GetPrivateProfileIntA(LPCSTR section, LPCSTR key, INT defaultValue, LPCSTR fileName);

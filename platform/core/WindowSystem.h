@@ -152,6 +152,9 @@ public:
 
     DWORD lastError = 0;
     DWORD nextSimulatedProcess = 0x10000;
+    // Modules of other (simulated) programs that GetModuleHandleA finds by name (headless),
+    // keyed by the lower-cased name.
+    std::map<std::string, HMODULE> simulatedModules;
     DWORD processOverride = 0; // a simulated program is running (headless)
 };
 
@@ -160,6 +163,15 @@ public:
 // A child that answers HTTRANSPARENT passes the point on to the siblings beneath it, then to its
 // parent; a disabled child gives it to its parent. Null (HTNOWHERE) over bare desktop.
 HWND WindowAtPoint(POINT screen, int* hit);
+// The desktop window: the parent of every top-level window, covering the screen. It is not a
+// record of the window table (nothing paints it and it is never destroyed), so its handle is a
+// fixed value that no table handle can take (table handles have a generation of 1 or more).
+inline HWND DesktopWindowHandle() {
+    return reinterpret_cast<HWND>(static_cast<uintptr_t>(0x10010));
+}
+inline bool IsDesktopWindow(HWND hwnd) {
+    return hwnd && hwnd == DesktopWindowHandle();
+}
 
 // The process id of the code that runs now: this process, or the simulated program whose code
 // runs inside a ScopedProcess.

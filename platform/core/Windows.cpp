@@ -7,6 +7,7 @@
 #include "platform/core/BackendDriver.h"
 #include "platform/core/ForeignWindows.h"
 #include "platform/core/Platform.h"
+#include "platform/core/SaverService.h"
 #include "platform/core/WinUser.h"
 #include "platform/core/WindowSystem.h"
 
@@ -139,6 +140,7 @@ void DestroyRecursive(HWND hwnd) {
                                         return true;
                                     }),
                      ws.hotKeys.end());
+    platform::DesktopSaverWindowDestroyed(hwnd);
     if (ws.Find(hwnd))
         Send(hwnd, WM_NCDESTROY, 0, 0);
     w = ws.Find(hwnd);
@@ -356,10 +358,12 @@ ULONG_PTR SetClassLongA(HWND hwnd, int index, LONG_PTR value) {
 
 int GetClassNameA(HWND hwnd, LPSTR buffer, int maxCount) {
     WindowRecord* w = WS().Find(hwnd);
-    if (!w || !w->cls || !buffer || maxCount <= 0)
+    bool desktop = platform::IsDesktopWindow(hwnd);
+    if ((!desktop && (!w || !w->cls)) || !buffer || maxCount <= 0)
         return 0;
-    int n = std::min<int>(static_cast<int>(w->cls->name.size()), maxCount - 1);
-    memcpy(buffer, w->cls->name.data(), n);
+    const std::string& name = desktop ? std::string("#32769") : w->cls->name;
+    int n = std::min<int>(static_cast<int>(name.size()), maxCount - 1);
+    memcpy(buffer, name.data(), n);
     buffer[n] = 0;
     return n;
 }
@@ -376,6 +380,8 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
         return nullptr;
     }
     bool child = (style & WS_CHILD) != 0;
+    if (platform::IsDesktopWindow(parent))
+        parent = HWND_DESKTOP; // a window of the desktop is a top-level window
     if (parent == HWND_DESKTOP && child) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
@@ -559,7 +565,9 @@ BOOL DestroyWindow(HWND hwnd) {
     return TRUE;
 }
 
-BOOL IsWindow(HWND hwnd) { return WS().Find(hwnd) != nullptr; }
+BOOL IsWindow(HWND hwnd) {
+    return (WS().Find(hwnd) != nullptr || platform::IsDesktopWindow(hwnd)) ? TRUE : FALSE;
+}
 
 BOOL IsChild(HWND parent, HWND hwnd) {
     WindowRecord* w = WS().Find(hwnd);
@@ -581,6 +589,8 @@ HWND GetParent(HWND hwnd) {
 HWND SetParent(HWND child, HWND newParent) {
     WindowSystem& ws = WS();
     WindowRecord* w = ws.Find(child);
+    if (platform::IsDesktopWindow(newParent))
+        newParent = nullptr;
     if (!w || (newParent && !ws.Find(newParent)))
         return nullptr;
     HWND old = w->parent;
@@ -597,10 +607,14 @@ HWND SetParent(HWND child, HWND newParent) {
     return old ? old : GetDesktopWindow();
 }
 
-HWND GetDesktopWindow() { return nullptr; }
+HWND GetDesktopWindow() {
+    return platform::DesktopWindowHandle();
+}
 
 HWND GetWindow(HWND hwnd, UINT cmd) {
     WindowSystem& ws = WS();
+    if (platform::IsDesktopWindow(hwnd))
+        return (cmd == GW_CHILD && !ws.topLevels.empty()) ? ws.topLevels.front() : nullptr;
     WindowRecord* w = ws.Find(hwnd);
     if (!w)
         return nullptr;
@@ -624,7 +638,7 @@ HWND GetWindow(HWND hwnd, UINT cmd) {
 }
 
 HWND GetTopWindow(HWND hwnd) {
-    if (!hwnd)
+    if (!hwnd || platform::IsDesktopWindow(hwnd))
         return WS().topLevels.empty() ? nullptr : WS().topLevels.front();
     return GetWindow(hwnd, GW_CHILD);
 }
@@ -906,6 +920,8 @@ BOOL ShowWindow(HWND hwnd, int cmdShow) {
 }
 
 BOOL IsWindowVisible(HWND hwnd) {
+    if (platform::IsDesktopWindow(hwnd))
+        return TRUE;
     WindowRecord* w = WS().Find(hwnd);
     while (w) {
         if (!(w->style & WS_VISIBLE))
@@ -1027,8 +1043,10 @@ BOOL BringWindowToTop(HWND hwnd) {
     WindowRecord* w = WS().Find(hwnd);
     if (!w)
         return FALSE;
+    // Another program's window comes to the top as the active window, and ours gives up the
+    // activation.
     if (w->processId != platform::CurrentProcessId() && w->nativeId)
-        return platform::Backend().ActivateForeign(w->nativeId) ? TRUE : FALSE;
+        return SetForegroundWindow(hwnd);
     return SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 }
 
@@ -1067,7 +1085,7 @@ BOOL GetWindowRect(HWND hwnd, LPRECT rect) {
     WindowRecord* w = WS().Find(hwnd);
     if (!rect)
         return FALSE;
-    if (!hwnd) {
+    if (!hwnd || platform::IsDesktopWindow(hwnd)) {
         SIZE s = platform::Backend().ScreenSize();
         *rect = RECT{0, 0, s.cx, s.cy};
         return TRUE;
@@ -1081,7 +1099,7 @@ BOOL GetWindowRect(HWND hwnd, LPRECT rect) {
 BOOL GetClientRect(HWND hwnd, LPRECT rect) {
     if (!rect)
         return FALSE;
-    if (!hwnd) {
+    if (!hwnd || platform::IsDesktopWindow(hwnd)) {
         SIZE s = platform::Backend().ScreenSize();
         *rect = RECT{0, 0, s.cx, s.cy};
         return TRUE;

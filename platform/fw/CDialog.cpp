@@ -109,6 +109,11 @@ BOOL CDialog::CreateIndirect(const DialogTemplate* dialogTemplate, CWnd* parent)
 
 HWND CDialog::ModalOwner() const {
     HWND owner = m_pParentWnd ? m_pParentWnd->m_hWnd : nullptr;
+    // Without a parent the dialog belongs to whatever the user works in now: the active window
+    // (a modal dialog that opens this one, say), so that window is the one disabled while this
+    // runs. Only when none of ours is active does the main window own it.
+    if (!owner)
+        owner = GetActiveWindow();
     if (!owner && AfxGetApp() && AfxGetApp()->m_pMainWnd)
         owner = AfxGetApp()->m_pMainWnd->m_hWnd;
     while (owner && (GetWindowLongA(owner, GWL_STYLE) & WS_CHILD))

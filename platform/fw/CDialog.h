@@ -62,8 +62,8 @@ public:
     virtual BOOL Create(UINT templateId, CWnd* parent = nullptr);
     BOOL CreateIndirect(const DialogTemplate* dialogTemplate, CWnd* parent = nullptr);
     // Modal: runs the dialog and returns the value given to EndDialog (IDOK, IDCANCEL, ...),
-    // or -1 when it cannot be made. Its owner is the parent's top-level window, or the
-    // application's main window.
+    // or -1 when it cannot be made. Its owner is the parent's top-level window; without a
+    // parent, the active window (of this program), else the application's main window.
     virtual INT_PTR DoModal();
     // Uses an in-memory template instead of the resource (before Create/DoModal).
     void InitModalIndirect(const DialogTemplate* dialogTemplate, CWnd* parent = nullptr);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/gdi/PageDevice.h"
+
 namespace platform::gdi {
 namespace {
 
@@ -27,6 +29,8 @@ bool RenderTarget::Visible(int x, int y) const {
             return true;
     return false;
 }
+
+DeviceContext::DeviceContext() : GdiObject(ObjectKind::Dc) {}
 
 DeviceContext::~DeviceContext() = default;
 
@@ -54,6 +58,14 @@ std::unique_ptr<DeviceContext> DeviceContext::CreateWindow(HWND hwnd, bool clien
     dc->type = Type::Window;
     dc->hwnd = hwnd;
     dc->client = client;
+    InitDefaults(dc->state);
+    return dc;
+}
+
+std::unique_ptr<DeviceContext> DeviceContext::CreatePage(std::unique_ptr<PageDevice> page) {
+    auto dc = std::make_unique<DeviceContext>();
+    dc->type = Type::Page;
+    dc->page = std::move(page);
     InitDefaults(dc->state);
     return dc;
 }
@@ -102,13 +114,18 @@ bool DeviceContext::Resolve(RenderTarget* target) const {
     target->clip.clear();
     target->bounds = RECT{0, 0, 0, 0};
     target->window = false;
-    if (type == Type::Memory) {
-        BitmapObject* bitmap = FindBitmap(state.bitmap);
-        if (!bitmap)
-            return false;
-        target->surface = &bitmap->surface.Get();
+    if (type == Type::Memory || type == Type::Page) {
+        if (type == Type::Page) {
+            target->surface = &page->surface.Get();
+            target->mono = false;
+        } else {
+            BitmapObject* bitmap = FindBitmap(state.bitmap);
+            if (!bitmap)
+                return false;
+            target->surface = &bitmap->surface.Get();
+            target->mono = bitmap->mono;
+        }
         target->origin = POINT{0, 0};
-        target->mono = bitmap->mono;
         const RECT all{0, 0, target->surface->width, target->surface->height};
         if (!state.clip) {
             if (!RectIsEmpty(all))

@@ -17,6 +17,8 @@
 
 namespace platform::gdi {
 
+struct PageDevice;
+
 struct DcState {
     HBITMAP bitmap = nullptr; // memory DCs only
     HBRUSH brush = nullptr;
@@ -56,20 +58,23 @@ struct RenderTarget {
 
 class DeviceContext : public GdiObject {
 public:
-    enum class Type { Memory, Window };
+    // Page: a printer DC drawing on its page device.
+    enum class Type { Memory, Window, Page };
 
-    DeviceContext() : GdiObject(ObjectKind::Dc) {}
+    DeviceContext();
     ~DeviceContext() override;
 
     // A new DC holding the default objects (each selection counted).
     static std::unique_ptr<DeviceContext> CreateMemory();
     static std::unique_ptr<DeviceContext> CreateWindow(HWND hwnd, bool client);
+    static std::unique_ptr<DeviceContext> CreatePage(std::unique_ptr<PageDevice> page);
 
     Type type = Type::Memory;
     HDC self = nullptr;
     HWND hwnd = nullptr;
     bool client = true;
-    std::optional<Region> paintClip; // paint DCs: the update region, device coordinates
+    std::optional<Region> paintClip;  // paint DCs: the update region, device coordinates
+    std::unique_ptr<PageDevice> page; // page DCs only
     DcState state;
     std::vector<DcState> saved;
 

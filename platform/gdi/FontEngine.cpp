@@ -182,6 +182,73 @@ Glyph FontInstance::Render(char32_t codepoint) {
     return glyph;
 }
 
+std::vector<InstalledFace> FontEngine::InstalledFaces() {
+    std::vector<InstalledFace> faces;
+    static bool s_init = FcInit() == FcTrue;
+    if (!s_init)
+        return faces;
+    FcPattern* pattern = FcPatternCreate();
+    FcObjectSet* objects =
+        FcObjectSetBuild(FC_FAMILY, FC_FAMILYLANG, FC_STYLE, FC_FULLNAME, FC_WEIGHT, FC_SLANT,
+                         FC_SPACING, FC_CHARSET, static_cast<char*>(nullptr));
+    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    FcFontSet* set = pattern && objects ? FcFontList(nullptr, pattern, objects) : nullptr;
+    if (pattern)
+        FcPatternDestroy(pattern);
+    if (objects)
+        FcObjectSetDestroy(objects);
+    if (!set)
+        return faces;
+    auto text = [](FcPattern* p, const char* object, int index) {
+        FcChar8* value = nullptr;
+        return FcPatternGetString(p, object, index, &value) == FcResultMatch && value
+                   ? std::string(reinterpret_cast<const char*>(value))
+                   : std::string();
+    };
+    for (int i = 0; i < set->nfont; ++i) {
+        FcPattern* p = set->fonts[i];
+        // A family may carry several names (localised ones, or a wider grouping first); the
+        // English one is the name programs ask for.
+        std::string family = text(p, FC_FAMILY, 0);
+        for (int n = 0; !text(p, FC_FAMILY, n).empty(); ++n)
+            if (text(p, FC_FAMILYLANG, n) == "en") {
+                family = text(p, FC_FAMILY, n);
+                break;
+            }
+        if (family.empty() || family[0] == '.')
+            continue;
+        InstalledFace face;
+        face.family = family;
+        face.style = text(p, FC_STYLE, 0);
+        face.fullName = text(p, FC_FULLNAME, 0);
+        if (face.fullName.empty())
+            face.fullName = family + (face.style.empty() ? "" : " " + face.style);
+        int value = 0;
+        if (FcPatternGetInteger(p, FC_WEIGHT, 0, &value) == FcResultMatch)
+            face.weight = FcWeightToOpenType(value);
+        face.italic =
+            FcPatternGetInteger(p, FC_SLANT, 0, &value) == FcResultMatch && value != FC_SLANT_ROMAN;
+        face.fixedPitch =
+            FcPatternGetInteger(p, FC_SPACING, 0, &value) == FcResultMatch && value >= FC_MONO;
+        FcCharSet* chars = nullptr;
+        face.latin = FcPatternGetCharSet(p, FC_CHARSET, 0, &chars) == FcResultMatch && chars &&
+                     FcCharSetHasChar(chars, 'A') && FcCharSetHasChar(chars, 'z');
+        faces.push_back(std::move(face));
+    }
+    FcFontSetDestroy(set);
+    std::sort(faces.begin(), faces.end(), [](const InstalledFace& a, const InstalledFace& b) {
+        int c = strcasecmp(a.family.c_str(), b.family.c_str());
+        if (c != 0)
+            return c < 0;
+        if (a.italic != b.italic)
+            return !a.italic;
+        if (a.weight != b.weight)
+            return a.weight < b.weight;
+        return a.style < b.style;
+    });
+    return faces;
+}
+
 std::string FontEngine::MapFamily(const LOGFONTA& logFont) {
     char face[LF_FACESIZE + 1] = {};
     std::memcpy(face, logFont.lfFaceName, LF_FACESIZE);

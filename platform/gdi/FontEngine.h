@@ -77,8 +77,23 @@ private:
     std::unordered_map<char32_t, Glyph> m_other;
 };
 
+// One face of an installed scalable font family, as fontconfig lists it.
+struct InstalledFace {
+    std::string family;   // the family's (English) name
+    std::string style;    // "Regular", "Bold Italic", ...
+    std::string fullName; // "DejaVu Sans Bold"
+    int weight = FW_NORMAL;
+    bool italic = false;
+    bool fixedPitch = false;
+    bool latin = false; // has the Latin letters
+};
+
 class FontEngine {
 public:
+    // Every face of the scalable fonts installed now, ordered by family (case-blind) and then
+    // by weight and slant. Families whose names start with a dot (hidden) are left out.
+    static std::vector<InstalledFace> InstalledFaces();
+
     // The font for a logical font; never null while any scalable font is installed (a face
     // that is not found falls back to the system sans-serif font). Instances are shared and
     // live as long as the process.

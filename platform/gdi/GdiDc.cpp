@@ -2,10 +2,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <strings.h>
 
 #include "platform/core/DrawTarget.h"
 #include "platform/core/WinUser.h"
 #include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/PageDevice.h"
 
 using platform::Region;
 using platform::gdi::DeviceContext;
@@ -34,8 +36,11 @@ void DestroyDc(HDC hdc, DeviceContext* dc) {
 }
 
 HDC WindowDc(HWND hwnd, bool client) {
+    // The screen always has a DC. Its pixels are fetched only when a drawing call uses them:
+    // on X11 that is a capture of the whole root window, far too dear for the many screen DCs
+    // taken only to make compatible bitmaps and contexts.
     platform::DrawTarget target;
-    if (!platform::GetWindowDrawTarget(hwnd, client, &target))
+    if (hwnd && !platform::GetWindowDrawTarget(hwnd, client, &target))
         return nullptr;
     return AddDc(DeviceContext::CreateWindow(hwnd, client));
 }
@@ -137,6 +142,20 @@ HDC CreateCompatibleDC(HDC hdc) {
     return AddDc(DeviceContext::CreateMemory());
 }
 
+HDC CreateDCA(LPCSTR driver, LPCSTR, LPCSTR port, const DEVMODEA* mode) {
+    if (!driver)
+        return nullptr;
+    if (strcasecmp(driver, "DISPLAY") == 0)
+        return WindowDc(nullptr, true);
+    if (strcasecmp(driver, "PNG") != 0)
+        return nullptr;
+    std::unique_ptr<platform::gdi::PageDevice> page = platform::gdi::PageDevice::Make(mode);
+    if (!page)
+        return nullptr;
+    page->port = port ? port : "";
+    return AddDc(DeviceContext::CreatePage(std::move(page)));
+}
+
 BOOL DeleteDC(HDC hdc) {
     DeviceContext* dc = FindDc(hdc);
     if (!dc)
@@ -182,6 +201,8 @@ int GetDeviceCaps(HDC hdc, int index) {
     DeviceContext* dc = FindDc(hdc);
     if (!dc)
         return 0;
+    if (dc->page)
+        return dc->page->Caps(index);
     const int cx = GetSystemMetrics(SM_CXSCREEN), cy = GetSystemMetrics(SM_CYSCREEN);
     switch (index) {
     case DRIVERVERSION:

@@ -1,6 +1,9 @@
 // Text calls: fonts, text output, DrawTextA layout, measuring and metrics.
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
+#include <strings.h>
 
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/FontEngine.h"
@@ -60,6 +63,9 @@ struct RunStyle {
     bool opaque = false;
     int tabWidth = 0;
     const INT* dx = nullptr; // per-character advances, optional
+    // The lowest row (surface y, exclusive) a mnemonic underline may reach; one that would
+    // reach further is drawn higher, as long as it stays below the baseline.
+    int underlineBottom = INT_MAX;
 };
 
 // Draws one line of characters with its baseline at `baseline`, starting at `x` (surface
@@ -92,11 +98,14 @@ int DrawRun(RenderTarget& t, const FontObject& font, FontInstance& fi, int x, in
             next = (pen / style.tabWidth + 1) * style.tabWidth;
         else
             next = pen + g.advance;
-        if (chars[i].underline)
-            raster::FillSolid(t,
-                              RECT{x + pen, baseline + m.underlineOffset, x + next,
-                                   baseline + m.underlineOffset + m.underlineThickness},
+        if (chars[i].underline) {
+            int top = baseline + m.underlineOffset;
+            const int over = top + m.underlineThickness - style.underlineBottom;
+            if (over > 0)
+                top = std::max(baseline, top - over);
+            raster::FillSolid(t, RECT{x + pen, top, x + next, top + m.underlineThickness},
                               style.text);
+        }
         pen = next;
     }
     if (font.logFont.lfUnderline)
@@ -267,6 +276,11 @@ int DrawTextA(HDC hdc, LPCSTR text, int length, LPRECT rect, UINT format) {
     style.background = TargetPixel(*dc, t, dc->state.bkColor);
     style.opaque = dc->state.bkMode == OPAQUE;
     style.tabWidth = (format & DT_EXPANDTABS) ? tabWidth : 0;
+    // A single line in a rectangle shorter than the font's cell (a check box's label, say)
+    // keeps its mnemonic underline whole: the underline moves up into the rectangle rather than
+    // losing its lower rows to the clipping.
+    if (single && !(format & DT_NOCLIP))
+        style.underlineBottom = surfaceRect.bottom;
     RECT drawn{0, 0, 0, 0};
     for (const TextLine& line : lines) {
         int x = r.left;
@@ -373,6 +387,67 @@ BOOL GetCharWidthA(HDC hdc, UINT first, UINT last, INT* widths) {
         widths[c - first] =
             font->instance->Advance(TextLayout::FromWindows1252(static_cast<unsigned char>(c)));
     return TRUE;
+}
+
+int EnumFontFamiliesA(HDC hdc, LPCSTR family, FONTENUMPROCA proc, LPARAM lParam) {
+    if (!FindDc(hdc) || !proc)
+        return 0;
+    const std::vector<platform::gdi::InstalledFace> faces = FontEngine::InstalledFaces();
+    // Without a family: the face of each family nearest to regular (upright, weight 400).
+    std::vector<const platform::gdi::InstalledFace*> chosen;
+    for (const auto& face : faces) {
+        if (face.family.size() >= LF_FACESIZE)
+            continue; // a name CreateFontA could not be given whole
+        if (family) {
+            if (strcasecmp(face.family.c_str(), family) == 0)
+                chosen.push_back(&face);
+            continue;
+        }
+        auto distance = [](const platform::gdi::InstalledFace& f) {
+            return (f.italic ? 10000 : 0) + std::abs(f.weight - FW_NORMAL);
+        };
+        if (!chosen.empty() && chosen.back()->family == face.family) {
+            if (distance(face) < distance(*chosen.back()))
+                chosen.back() = &face;
+        } else {
+            chosen.push_back(&face);
+        }
+    }
+    int result = 0;
+    for (const platform::gdi::InstalledFace* face : chosen) {
+        ENUMLOGFONTA elf{};
+        LOGFONTA& lf = elf.elfLogFont;
+        lf.lfWeight = face->weight;
+        lf.lfItalic = face->italic ? 1 : 0;
+        lf.lfCharSet = face->latin ? ANSI_CHARSET : SYMBOL_CHARSET;
+        lf.lfOutPrecision = OUT_STROKE_PRECIS;
+        lf.lfClipPrecision = CLIP_STROKE_PRECIS;
+        lf.lfQuality = DRAFT_QUALITY;
+        lf.lfPitchAndFamily = static_cast<BYTE>(face->fixedPitch ? (FIXED_PITCH | FF_MODERN)
+                                                                 : (VARIABLE_PITCH | FF_DONTCARE));
+        std::strncpy(lf.lfFaceName, face->family.c_str(), LF_FACESIZE - 1);
+        std::strncpy(reinterpret_cast<char*>(elf.elfFullName), face->fullName.c_str(),
+                     LF_FULLFACESIZE - 1);
+        std::strncpy(reinterpret_cast<char*>(elf.elfStyle), face->style.c_str(), LF_FACESIZE - 1);
+        NEWTEXTMETRICA tm{};
+        tm.tmWeight = face->weight;
+        tm.tmItalic = lf.lfItalic;
+        tm.tmCharSet = lf.lfCharSet;
+        tm.tmDigitizedAspectX = 96;
+        tm.tmDigitizedAspectY = 96;
+        // As documented, the low bit set means a variable-pitch font.
+        tm.tmPitchAndFamily =
+            static_cast<BYTE>((lf.lfPitchAndFamily & 0xF0) | TMPF_TRUETYPE | TMPF_VECTOR |
+                              (face->fixedPitch ? 0 : TMPF_FIXED_PITCH));
+        tm.ntmFlags = (face->italic ? NTM_ITALIC : 0) | (face->weight >= FW_BOLD ? NTM_BOLD : 0);
+        if (!tm.ntmFlags)
+            tm.ntmFlags = NTM_REGULAR;
+        result = proc(&elf.elfLogFont, reinterpret_cast<const TEXTMETRICA*>(&tm), TRUETYPE_FONTTYPE,
+                      lParam);
+        if (result == 0)
+            break;
+    }
+    return result;
 }
 
 LONG GetDialogBaseUnits() {

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/gdi/PixelRuns.h"
+
 namespace platform::gdi::raster {
 namespace {
 
@@ -145,11 +147,11 @@ void FillSolid(RenderTarget& target, const RECT& rect, uint32_t pixel) {
         const int w = r.right - r.left;
         if (r.left == 0 && w == s.width && s.stride == s.width) {
             // Whole rows of a packed surface: one run.
-            std::fill_n(s.Row(r.top), static_cast<size_t>(w) * (r.bottom - r.top), pixel);
+            FillPixels(s.Row(r.top), static_cast<size_t>(w) * (r.bottom - r.top), pixel);
             continue;
         }
         for (int y = r.top; y < r.bottom; ++y)
-            std::fill_n(s.Row(y) + r.left, w, pixel);
+            FillPixels(s.Row(y) + r.left, static_cast<size_t>(w), pixel);
     }
 }
 
@@ -280,11 +282,8 @@ void StretchBlit(RenderTarget& target, const RECT& dst, bool mirrorX, bool mirro
             if (plainCopy) {
                 if (w == sw && mirrorX && from.left >= 0 && from.right <= in->width) {
                     // Same-size mirror: a reversed row copy.
-                    const uint32_t* s = srcRow + from.right - 1 - (r.left - dst.left);
-                    uint32_t* d = dstRow + r.left;
-                    const int n = r.right - r.left;
-                    for (int k = 0; k < n; ++k)
-                        d[k] = s[-k];
+                    ReversePixels(dstRow + r.left, srcRow + from.right - 1 - (r.left - dst.left),
+                                  static_cast<size_t>(r.right - r.left));
                 } else {
                     if (from.left >= 0 && from.right <= in->width) {
                         const uint32_t* s = srcRow + from.left;

@@ -2,8 +2,9 @@
 // mirrored, nearest neighbour), lines, ellipses, coverage masks (text) and icons. Everything is
 // in surface coordinates and touches only the target's clip rectangles.
 //
-// Whole-row work is plain row copies and fills, so the compiler can vectorise it; this file is
-// built with full optimisation even in builds that otherwise optimise less.
+// Whole-row work is plain row copies, fills and reversed copies (PixelRuns.h), which run at
+// memory speed at any optimisation level; the other loops are left to the compiler, and this
+// file is built with full optimisation even in builds that otherwise optimise less.
 #pragma once
 
 #include <cstdint>

@@ -634,6 +634,134 @@ BOOL GetCharWidthA(HDC hdc, UINT first, UINT last, INT* widths);
 // LOWORD: average character width, HIWORD: height, of the system font.
 LONG GetDialogBaseUnits();
 
+// ---- Printing --------------------------------------------------------------------------------
+#define CCHDEVICENAME 32
+#define CCHFORMNAME 32
+#define DM_ORIENTATION 0x00000001L
+#define DM_PAPERSIZE 0x00000002L
+#define DM_PAPERLENGTH 0x00000004L
+#define DM_PAPERWIDTH 0x00000008L
+#define DM_PRINTQUALITY 0x00000400L
+#define DM_YRESOLUTION 0x00002000L
+#define DMORIENT_PORTRAIT 1
+#define DMORIENT_LANDSCAPE 2
+#define DMPAPER_LETTER 1
+#define DMPAPER_LEGAL 5
+#define DMPAPER_A3 8
+#define DMPAPER_A4 9
+#define DMPAPER_A5 11
+#define SP_ERROR (-1)
+
+// The printer fields of a device mode (paper lengths and widths in tenths of a millimetre,
+// resolutions in dots per inch); dmFields says which are given.
+struct DEVMODEA {
+    BYTE dmDeviceName[CCHDEVICENAME];
+    WORD dmSpecVersion;
+    WORD dmDriverVersion;
+    WORD dmSize;
+    WORD dmDriverExtra;
+    DWORD dmFields;
+    short dmOrientation;
+    short dmPaperSize;
+    short dmPaperLength;
+    short dmPaperWidth;
+    short dmScale;
+    short dmCopies;
+    short dmDefaultSource;
+    short dmPrintQuality;
+    short dmColor;
+    short dmDuplex;
+    short dmYResolution;
+    short dmTTOption;
+    short dmCollate;
+    BYTE dmFormName[CCHFORMNAME];
+    WORD dmLogPixels;
+    DWORD dmBitsPerPel;
+    DWORD dmPelsWidth;
+    DWORD dmPelsHeight;
+    DWORD dmDisplayFlags;
+    DWORD dmDisplayFrequency;
+};
+
+struct DOCINFOA {
+    int cbSize;
+    LPCSTR lpszDocName;
+    LPCSTR lpszOutput; // a file for the document, in place of the DC's port
+    LPCSTR lpszDatatype;
+    DWORD fwType;
+};
+
+// A device context for a device. Two drivers exist (names case-blind): "DISPLAY", the screen,
+// and "PNG", a page printer: `device` names it (any name), `port` is the PNG file its pages are
+// written to (DOCINFOA's lpszOutput can name another), and `mode` gives the paper and the
+// resolution (A4 portrait at 96 dots per inch without one). Any other driver gives null.
+// Release the DC with DeleteDC.
+HDC CreateDCA(LPCSTR driver, LPCSTR device, LPCSTR port, const DEVMODEA* mode);
+// The document calls of a page printer DC. StartDocA answers a job number above 0; StartPage
+// gives a white page; EndPage writes it (the first page to the document's file, the following
+// ones to "name-2.png", "name-3.png", ...); EndDoc ends the document and AbortDoc drops it. Each
+// answers SP_ERROR out of order, on another kind of DC, or when the page cannot be written.
+int StartDocA(HDC hdc, const DOCINFOA* info);
+int StartPage(HDC hdc);
+int EndPage(HDC hdc);
+int EndDoc(HDC hdc);
+int AbortDoc(HDC hdc);
+
+// ---- Font enumeration ------------------------------------------------------------------------
+#define LF_FULLFACESIZE 64
+#define RASTER_FONTTYPE 0x0001
+#define DEVICE_FONTTYPE 0x0002
+#define TRUETYPE_FONTTYPE 0x0004
+#define NTM_ITALIC 0x00000001
+#define NTM_BOLD 0x00000020
+#define NTM_REGULAR 0x00000040
+
+struct ENUMLOGFONTA {
+    LOGFONTA elfLogFont;
+    BYTE elfFullName[LF_FULLFACESIZE];
+    BYTE elfStyle[LF_FACESIZE];
+};
+
+struct NEWTEXTMETRICA {
+    LONG tmHeight;
+    LONG tmAscent;
+    LONG tmDescent;
+    LONG tmInternalLeading;
+    LONG tmExternalLeading;
+    LONG tmAveCharWidth;
+    LONG tmMaxCharWidth;
+    LONG tmWeight;
+    LONG tmOverhang;
+    LONG tmDigitizedAspectX;
+    LONG tmDigitizedAspectY;
+    BYTE tmFirstChar;
+    BYTE tmLastChar;
+    BYTE tmDefaultChar;
+    BYTE tmBreakChar;
+    BYTE tmItalic;
+    BYTE tmUnderlined;
+    BYTE tmStruckOut;
+    BYTE tmPitchAndFamily;
+    BYTE tmCharSet;
+    DWORD ntmFlags;
+    UINT ntmSizeEM;
+    UINT ntmCellHeight;
+    UINT ntmAvgWidth;
+};
+
+// The callback gets an ENUMLOGFONTA and a NEWTEXTMETRICA (through the first two pointers), the
+// font type and the caller's value; it returns 0 to stop the enumeration.
+typedef int(CALLBACK* FONTENUMPROCA)(const LOGFONTA*, const TEXTMETRICA*, DWORD, LPARAM);
+
+// Enumerates the scalable font families installed (every one is TRUETYPE_FONTTYPE): with a null
+// family, one regular face of each family; with a family name (case-blind), each face of that
+// family, its style name in elfStyle. The families are those fontconfig lists, by their own
+// names (no "Arial" unless a font of that name is installed). The LOGFONTA can be given to
+// CreateFontIndirectA as it is (lfHeight 0, the default size). Of the metrics only the weight,
+// slant, pitch, family and character set are filled; ask GetTextMetricsA of a font made from
+// the LOGFONTA for sizes. Returns the callback's last answer, or 0 when nothing matched.
+int EnumFontFamiliesA(HDC hdc, LPCSTR family, FONTENUMPROCA proc, LPARAM lParam);
+
 // ---- Icons -----------------------------------------------------------------------------------
 // Icon resources are of type RT_GROUP_ICON and hold the bytes of an .ICO file (an icon
 // directory followed by its images; each image a packed DIB whose height counts the colour

@@ -235,6 +235,9 @@ void ButtonControl::Paint(HDC dc) {
         PaintGroup(dc, client);
         break;
     case BS_OWNERDRAW:
+        // The owner draws over the parent's background, as it would over a parent that painted
+        // beneath its children; what it leaves alone shows that background.
+        FillRect(dc, &client, ControlColor(dc, WM_CTLCOLORBTN));
         PaintOwnerDrawn(dc, client, ODA_DRAWENTIRE);
         break;
     case BS_CHECKBOX:

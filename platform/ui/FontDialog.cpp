@@ -63,69 +63,61 @@ FontDialogState* StateOf(HWND hwnd) {
     return reinterpret_cast<FontDialogState*>(GetWindowLongA(hwnd, DWL_USER));
 }
 
-// The faces offered: the names the program's fonts use, and the families installed here.
+int ListIndexOf(HWND list, const std::string& text, bool exact) {
+    return static_cast<int>(SendMessageA(list, exact ? LB_FINDSTRINGEXACT : LB_FINDSTRING,
+                                         static_cast<WPARAM>(-1),
+                                         reinterpret_cast<LPARAM>(text.c_str())));
+}
+
+// The faces offered: every font family installed, as the platform enumerates them.
 std::vector<std::string> FaceNames() {
-    static const char* const kAlways[] = {"Arial", "Courier New", "MS Sans Serif",
-                                          "Times New Roman"};
-    static const char* const kCandidates[] = {
-        "Bitstream Vera Sans",
-        "C059",
-        "Cantarell",
-        "DejaVu Sans",
-        "DejaVu Sans Mono",
-        "DejaVu Serif",
-        "Droid Sans",
-        "FreeMono",
-        "FreeSans",
-        "FreeSerif",
-        "Liberation Mono",
-        "Liberation Sans",
-        "Liberation Sans Narrow",
-        "Liberation Serif",
-        "Nimbus Mono PS",
-        "Nimbus Roman",
-        "Nimbus Sans",
-        "Nimbus Sans Narrow",
-        "Noto Mono",
-        "Noto Sans",
-        "Noto Sans Mono",
-        "Noto Serif",
-        "P052",
-        "Ubuntu",
-        "URW Bookman",
-        "URW Gothic",
-        "Z003",
-    };
-    static std::vector<std::string>* s_faces = nullptr;
-    if (s_faces)
-        return *s_faces;
-    std::vector<std::string> faces(std::begin(kAlways), std::end(kAlways));
-    for (const char* name : kCandidates) {
-        LOGFONTA lf{};
-        lf.lfHeight = -13;
-        lstrcpynA(lf.lfFaceName, name, LF_FACESIZE);
-        platform::gdi::FontInstance* f = platform::gdi::FontEngine::Resolve(lf);
-        // Installed when the font found is of that very family.
-        if (f && strcasecmp(f->Metrics().faceName.c_str(), name) == 0)
-            faces.push_back(name);
-    }
-    std::sort(faces.begin(), faces.end(), [](const std::string& a, const std::string& b) {
-        return strcasecmp(a.c_str(), b.c_str()) < 0;
-    });
-    s_faces = new std::vector<std::string>(faces);
+    std::vector<std::string> faces;
+    HDC dc = CreateCompatibleDC(nullptr);
+    EnumFontFamiliesA(
+        dc, nullptr,
+        [](const LOGFONTA* lf, const TEXTMETRICA*, DWORD, LPARAM list) {
+            reinterpret_cast<std::vector<std::string>*>(list)->push_back(lf->lfFaceName);
+            return 1;
+        },
+        reinterpret_cast<LPARAM>(&faces));
+    DeleteDC(dc);
     return faces;
+}
+
+enum class Mapping { No, Yes };
+
+// The face as the list spells it when it is listed; otherwise (with Mapping::Yes) the listed
+// family the font engine draws it with ("MS Sans Serif" is the system sans-serif font, "Arial"
+// is Liberation Sans, ...); otherwise the face as it is.
+std::string ListedFace(HWND faceList, const std::string& face, Mapping mapping = Mapping::Yes) {
+    auto listed = [&](const std::string& name) -> std::string {
+        int i = ListIndexOf(faceList, name, true);
+        if (i < 0)
+            return {};
+        char exact[LF_FACESIZE + 1] = {};
+        if (SendMessageA(faceList, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0) > LF_FACESIZE)
+            return {};
+        SendMessageA(faceList, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(exact));
+        return exact;
+    };
+    std::string exact = listed(face);
+    if (!exact.empty() || mapping == Mapping::No)
+        return exact.empty() ? face : exact;
+    LOGFONTA lf{};
+    lf.lfHeight = -13;
+    lstrcpynA(lf.lfFaceName, face.c_str(), LF_FACESIZE);
+    if (platform::gdi::FontInstance* f = platform::gdi::FontEngine::Resolve(lf)) {
+        std::string mapped = listed(f->Metrics().faceName);
+        if (!mapped.empty())
+            return mapped;
+    }
+    return face;
 }
 
 std::string Text(HWND hwnd, int id) {
     char buf[128];
     GetDlgItemTextA(hwnd, id, buf, sizeof buf);
     return buf;
-}
-
-int ListIndexOf(HWND list, const std::string& text, bool exact) {
-    return static_cast<int>(SendMessageA(list, exact ? LB_FINDSTRINGEXACT : LB_FINDSTRING,
-                                         static_cast<WPARAM>(-1),
-                                         reinterpret_cast<LPARAM>(text.c_str())));
 }
 
 // The size field as tenths of a point; 0 when it is not a size.
@@ -236,7 +228,8 @@ void Init(HWND hwnd, FontDialogState& s) {
     for (const std::string& sz : sizes)
         SendMessageA(sizeList, LB_INSERTSTRING, static_cast<WPARAM>(-1),
                      reinterpret_cast<LPARAM>(sz.c_str()));
-    std::string face = "MS Sans Serif";
+    // Without a starting font the dialog starts on the family the system font is drawn with.
+    std::string face = ListedFace(GetDlgItem(hwnd, kFaceList), "MS Sans Serif");
     std::string style = "Regular";
     int tenths = 80;
     if ((cf.Flags & CF_INITTOLOGFONTSTRUCT) && cf.lpLogFont) {
@@ -271,14 +264,9 @@ void Init(HWND hwnd, FontDialogState& s) {
     }
     if ((cf.Flags & CF_USESTYLE) && cf.lpszStyle && *cf.lpszStyle)
         style = cf.lpszStyle;
-    HWND faceList = GetDlgItem(hwnd, kFaceList);
-    int fi = ListIndexOf(faceList, face, true);
-    if (fi >= 0) {
-        char exact[LF_FACESIZE + 1];
-        SendMessageA(faceList, LB_GETTEXT, static_cast<WPARAM>(fi),
-                     reinterpret_cast<LPARAM>(exact));
-        face = exact;
-    }
+    // A starting face keeps its name, installed or not, so that OK gives it back unchanged;
+    // the list selects it when it is there.
+    face = ListedFace(GetDlgItem(hwnd, kFaceList), face, Mapping::No);
     SetField(hwnd, kFaceEdit, kFaceList, face);
     SetField(hwnd, kStyleEdit, kStyleList, style);
     char sizeText[16];

@@ -651,8 +651,11 @@ LRESULT HelpViewerWindow::Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
     return DefWindowProcA(hwnd, msg, wParam, lParam);
 }
 
+// This process's viewer. FindWindowA also sees other programs' windows (on X11, the help
+// viewer program's or another copy's viewer), which this process cannot drive.
 HWND FindViewer() {
-    return FindWindowA(kViewerClass, nullptr);
+    HWND v = FindWindowA(kViewerClass, nullptr);
+    return v && WindowObjects::Find<HelpViewerWindow>(v) ? v : nullptr;
 }
 
 HWND EnsureViewer() {

@@ -533,9 +533,15 @@ UINT Tracking::Run(HMENU initMenu, const std::function<void()>& start) {
     if (IsWindow(owner)) {
         start();
         SetCapture(owner);
+        // Another window becoming active (a full-screen saver starting from a timer, say)
+        // cancels the menu, so that the capture goes and input reaches that window.
+        const HWND active = GetActiveWindow();
         RunModalLoop(
             owner, owner, MSGF_MENU,
-            [this] { return m_done || !IsWindow(m_owner) || m_levels.empty(); },
+            [this, active] {
+                return m_done || !IsWindow(m_owner) || m_levels.empty() ||
+                       GetActiveWindow() != active;
+            },
             [this](MSG& m) { return Filter(m); });
     }
     CloseFrom(0);

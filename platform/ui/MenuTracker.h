@@ -7,7 +7,7 @@
 // closes, WM_MENUSELECT with 0xFFFF flags and a null menu, then WM_EXITMENULOOP. A choice is
 // posted as WM_COMMAND (WM_SYSCOMMAND from the system menu). The mouse and the keyboard
 // (arrows, Enter, Escape, mnemonics, Alt or F10 to leave) both work; other messages keep being
-// dispatched (timers fire).
+// dispatched (timers fire). A change of the active window cancels the menu.
 #pragma once
 
 #include <vector>

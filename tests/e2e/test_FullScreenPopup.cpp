@@ -1,6 +1,7 @@
 // A topmost full-screen popup on a real X server: it covers the whole root, hides the pointer,
 // takes the keyboard while another window has the focus, and gives the screen back when it is
-// destroyed. One that paints nothing shows what the screen showed before it appeared.
+// destroyed. One that paints nothing shows what the screen showed before it appeared. One made
+// topmost only after it was shown comes above everything then.
 #include <gtest/gtest.h>
 
 #include "platform/core/WinConst.h"
@@ -72,6 +73,43 @@ TEST_F(FullScreenPopupTest, CoversTheRootHidesThePointerTakesKeysAndGivesTheScre
     // The keyboard is free again: the focus window gets keys, the program none.
     m_x.Tap("b");
     EXPECT_FALSE(driver.WaitForLine("POPUP KEYUP", 300));
+}
+
+TEST_F(FullScreenPopupTest, OneMadeTopmostAfterItWasShownComesAboveEverything) {
+    PrepareDesktop();
+    ChildProcess& driver = StartDriver();
+    unsigned long popup = ShowPopup(driver, "popup plain", "E2EPopup");
+    ASSERT_NE(popup, 0u);
+    // Not topmost: an ordinary full-screen window.
+    EXPECT_FALSE(m_x.IsOverrideRedirect(popup));
+    // A window of another program comes up over it.
+    unsigned long other = m_x.CreateColourWindow(100, 100, 200, 100, 0xAA0000);
+    EXPECT_EQ(m_x.Stacking().back(), other);
+
+    ASSERT_EQ(Ask(driver, "topmost", "POPUP TOPMOST"), "POPUP TOPMOST") << driver.Output();
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            return m_x.Viewable(popup) && m_x.IsOverrideRedirect(popup) &&
+                   m_x.Stacking().back() == popup;
+        },
+        5000));
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            Screenshot s = m_x.TakeScreenshot();
+            for (uint32_t p : s.pixels)
+                if (p != 0x000080)
+                    return false;
+            return true;
+        },
+        5000));
+    // It takes the keyboard again once it is shown again (which the screen may show a moment
+    // before the program has heard of it).
+    bool destroyed = false;
+    for (int i = 0; i < 10 && !destroyed; ++i) {
+        m_x.Tap("Escape");
+        destroyed = driver.WaitForLine("POPUP DESTROYED", 500).has_value();
+    }
+    EXPECT_TRUE(destroyed) << driver.Output();
 }
 
 TEST_F(FullScreenPopupTest, ShowsWhatTheScreenShowedWhenItPaintsNoBackground) {

@@ -49,3 +49,34 @@ TEST_F(CenterExpandingEffectTest, ARepaintDrawsAndAdvancesAFrame) {
 }
 
 } // namespace
+
+namespace {
+
+// However little of each frame is drawn, the window shows at every step of a whole cycle exactly
+// the whole frame: the background and the picture at p % in the middle; also after an erase in
+// the middle of the growth and across the jump from 100 % back to 0 %.
+TEST_F(CenterExpandingEffectTest, EveryStepShowsTheWholeFrame) {
+    UseSolidPicture(300, 200, kRed);
+    auto* effect = FullScreen<CenterExpandingEffect>();
+    for (int step = 0; step < 120; ++step) {
+        if (effect->IsHolding())
+            headless::AdvanceClock(5000);
+        if (step == 37) {
+            InvalidateRect(effect->GetSafeHwnd(), nullptr, TRUE);
+            headless::PumpUntilIdle(); // a repaint draws and advances a frame of its own
+        }
+        const int p = effect->GetPercentage();
+        effect->Step(step);
+        headless::AdvanceClock(4);
+        const int width = 300 * p / 100, height = 200 * p / 100;
+        const RECT picture{(640 - width) / 2, (480 - height) / 2, (640 - width) / 2 + width,
+                           (480 - height) / 2 + height};
+        Screen shot;
+        SCOPED_TRACE(testing::Message() << "step " << step << " at " << p << " %");
+        ASSERT_TRUE(SameRect(shot.BoxNot(kBlack), p ? picture : RECT{0, 0, 0, 0}))
+            << Describe(shot.BoxNot(kBlack));
+        ASSERT_EQ(shot.Count(kRed), width * height);
+    }
+}
+
+} // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "SaverTestSupport.h"
 #include "mlib/MString.h"
@@ -141,6 +143,89 @@ TEST_F(MessageEffectTest, APictureHigherThanHalfTheWindowStartsBelowTheTop) {
     const RECT ink = shot.BoxOf(kBlack);
     EXPECT_GE(ink.top, top);
     EXPECT_LE(ink.bottom, top + (measured.bottom - 301));
+}
+
+// The red ink of "Quick" drawn in `face` at 40 pixels on blue: how many pixels are pure red,
+// and the size of their box.
+struct Ink {
+    int count = 0;
+    int width = 0;
+    int height = 0;
+    bool operator==(const Ink&) const = default;
+};
+
+Ink ReferenceInk(const char* face) {
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 400, 120);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+    HBRUSH blue = CreateSolidBrush(kBlue);
+    const RECT all{0, 0, 400, 120};
+    FillRect(dc, &all, blue);
+    DeleteObject(blue);
+    LOGFONTA lf{};
+    lf.lfHeight = -40;
+    lf.lfWeight = FW_NORMAL;
+    lstrcpyA(lf.lfFaceName, face);
+    HFONT font = CreateFontIndirectA(&lf);
+    HGDIOBJ oldFont = SelectObject(dc, font);
+    SetTextColor(dc, kRed);
+    SetBkMode(dc, TRANSPARENT);
+    TextOutA(dc, 10, 10, "Quick", 5);
+    Ink ink;
+    RECT box{400, 120, 0, 0};
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 400; ++x)
+            if (GetPixel(dc, x, y) == kRed) {
+                ++ink.count;
+                box = RECT{std::min<LONG>(box.left, x), std::min<LONG>(box.top, y),
+                           std::max<LONG>(box.right, x + 1), std::max<LONG>(box.bottom, y + 1)};
+            }
+    ink.width = box.right - box.left;
+    ink.height = box.bottom - box.top;
+    SelectObject(dc, oldFont);
+    DeleteObject(font);
+    SelectObject(dc, oldBitmap);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    return ink;
+}
+
+bool Installed(const char* face) {
+    HDC dc = CreateCompatibleDC(nullptr);
+    const int found = EnumFontFamiliesA(
+        dc, face, [](const LOGFONTA*, const TEXTMETRICA*, DWORD, LPARAM) { return 1; }, 0);
+    DeleteDC(dc);
+    return found != 0;
+}
+
+TEST_F(MessageEffectTest, AFacePickedFromTheInstalledFontsIsTheFaceDrawn) {
+    SaverSettings::Color().Write(static_cast<int32_t>(kBlue));
+    UseSolidPicture(10, 10, kGreen);
+    SaverSettings::Message().Write("Quick");
+    std::vector<Ink> drawn;
+    for (const char* face : {"DejaVu Serif", "DejaVu Sans Mono", "Liberation Serif"}) {
+        SCOPED_TRACE(face);
+        ASSERT_TRUE(Installed(face)); // a family the font dialog offers
+        LOGFONTA font{};
+        font.lfHeight = -40;
+        font.lfWeight = FW_NORMAL;
+        lstrcpyA(font.lfFaceName, face);
+        SaverSettings::MessageFont().Store(font, kRed, "Regular", 30);
+        auto* effect = FullScreen<MessageEffect>();
+        Screen shot;
+        const RECT box = shot.BoxOf(kRed);
+        Ink ink{shot.Count(kRed), box.right - box.left, box.bottom - box.top};
+        End(effect);
+        Forget(effect);
+        EXPECT_EQ(ink, ReferenceInk(face));
+        drawn.push_back(ink);
+    }
+    // Each face draws differently.
+    EXPECT_NE(drawn[0], drawn[1]);
+    EXPECT_NE(drawn[0], drawn[2]);
+    EXPECT_NE(drawn[1], drawn[2]);
 }
 
 } // namespace

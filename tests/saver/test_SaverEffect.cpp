@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <optional>
 
 #include "SaverTestSupport.h"
 #include "platform/core/Platform.h"
@@ -18,6 +19,15 @@ public:
     void Draw(HDC, bool fromPaint) override { (fromPaint ? paints : steps)++; }
     int paints = 0;
     int steps = 0;
+};
+
+// A counting effect that rests until `restEnd` when that is set.
+class RestingEffect : public CountingEffect {
+public:
+    std::optional<DWORD> restEnd;
+
+protected:
+    std::optional<DWORD> RestEndTick() const override { return restEnd; }
 };
 
 class StillCountingEffect : public CountingEffect {
@@ -106,6 +116,35 @@ TEST_F(SaverEffectTest, SpeedZeroAsksForTheFrameRateCap) {
     DWORD next = 0;
     ASSERT_TRUE(platform::IdleRequested(&next));
     EXPECT_EQ(next, GetTickCount() + platform::kIdleFrameCapMs);
+}
+
+TEST_F(SaverEffectTest, ARestingEffectAsksForThePassWhereItsRestEnds) {
+    auto* effect = FullScreen<RestingEffect>();
+    const DWORD now = GetTickCount();
+    struct Case {
+        int speed;
+        std::optional<DWORD> restEnd; // after now
+        DWORD next;                   // after now
+    };
+    const Case cases[] = {
+        {0, std::nullopt, platform::kIdleFrameCapMs}, // not resting: the cap
+        {0, 5000, 5000},                              // resting: its end
+        {0, 1, platform::kIdleFrameCapMs},            // a rest ending sooner: still the cap
+        {50, 20, 50},                                 // the step interval ends later
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "speed " << c.speed);
+        SaverSettings::Speed().Write(c.speed);
+        effect->Start();
+        effect->restEnd.reset();
+        if (c.restEnd)
+            effect->restEnd = now + *c.restEnd;
+        platform::BeginIdlePass();
+        effect->Step(0);
+        DWORD next = 0;
+        ASSERT_TRUE(platform::IdleRequested(&next));
+        EXPECT_EQ(next - now, c.next);
+    }
 }
 
 TEST_F(SaverEffectTest, AStillEffectAsksForNoIdlePass) {

@@ -20,6 +20,9 @@ namespace {
 // The name held on the display while a monitor runs, so that two starting at once cannot
 // both stay.
 constexpr const char* kHeldName = "VELKKW16 activity monitor";
+// Posted to itself after the last client has terminated: the monitor ends when it is handled,
+// unless a client has come again meanwhile.
+constexpr UINT kEndIfUnused = WM_APP + 1;
 } // namespace
 
 HWND ActivityMonitor::Create(OnLastTerminate onLast) {
@@ -77,10 +80,15 @@ LRESULT CALLBACK ActivityMonitor::WindowProc(HWND hwnd, UINT msg, WPARAM wParam,
         state->clients = std::max(0, state->clients - 1);
         // Ended after the answer: the sender is waiting for it.
         if (state->clients == 0)
-            PostMessageA(hwnd, WM_CLOSE, 0, 0);
+            PostMessageA(hwnd, kEndIfUnused, 0, 0);
         return 0;
     }
     switch (msg) {
+    case kEndIfUnused:
+        // A client that came between the last terminate and now keeps the monitor.
+        if (state->clients == 0)
+            DestroyWindow(hwnd);
+        return 0;
     case WM_DESTROY:
         platform::Backend().ReleaseName(kHeldName);
         if (state->onLast == OnLastTerminate::QuitProgram)

@@ -6,6 +6,7 @@
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/core/InputSink.h"
 #include "platform/core/Platform.h"
+#include "platform/core/SaverService.h"
 #include "platform/core/WinUser.h"
 #include "platform/core/WindowSystem.h"
 
@@ -149,7 +150,9 @@ HWND CreateForeignWindow(const ForeignWindow& window) {
     WNDCLASSA wc{};
     wc.lpfnWndProc = window.proc ? window.proc : ForeignDefaultProc;
     wc.lpszClassName = window.className.c_str();
-    wc.hInstance = reinterpret_cast<HINSTANCE>(static_cast<ULONG_PTR>(pid));
+    wc.hInstance = !window.moduleKnown ? nullptr
+                   : window.module     ? window.module
+                                       : reinterpret_cast<HINSTANCE>(static_cast<ULONG_PTR>(pid));
     RegisterClassA(&wc); // may exist already for this name: then the window uses that class
     DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
     HWND h = CreateWindowExA(0, window.className.c_str(), window.title.c_str(), style, 40, 40, 200,
@@ -165,6 +168,24 @@ HWND CreateForeignWindow(const ForeignWindow& window) {
     return h;
 }
 
+HMODULE SimulateModule(const std::string& name) {
+    Desk();
+    auto& modules = platform::WindowSystem::Get().simulatedModules;
+    std::string key = name;
+    std::transform(key.begin(), key.end(), key.begin(),
+                   [](unsigned char c) { return static_cast<char>(tolower(c)); });
+    if (key.size() > 4 && key.compare(key.size() - 4, 4, ".dll") == 0)
+        key.resize(key.size() - 4);
+    auto it = modules.find(key);
+    if (it != modules.end())
+        return it->second;
+    // Far from the program's own module and from the simulated processes' instances.
+    auto module = reinterpret_cast<HMODULE>(static_cast<ULONG_PTR>(0x70000000u) +
+                                            (modules.size() + 1) * 0x10000u);
+    modules[key] = module;
+    return module;
+}
+
 void RegisterProgram(const std::string& name,
                      std::function<void(const std::vector<std::string>& args)> main) {
     Desk().RegisterProgram(name, std::move(main));
@@ -175,6 +196,10 @@ int ProgramStartCount(const std::string& name) { return Desk().StartCount(name);
 ProgramStartInfo LastProgramStart() {
     const platform::ProgramStart& start = Desk().LastStart();
     return ProgramStartInfo{start.args, start.directory, start.showCommand};
+}
+
+int BeepCount() {
+    return Desk().Beeps();
 }
 
 void SetForeignWindowHung(HWND hwnd, bool hung) {
@@ -197,5 +222,32 @@ size_t LiveGdiObjectCount() {
 }
 
 size_t WaitCount() { return Desk().Waits(); }
+
+// ---- The desktop's screen-saver conventions ----
+
+void SetUserSession(bool session) {
+    Desk().SetUserSession(session);
+}
+
+int HoldIdleTimeout() {
+    return Desk().HoldSaver();
+}
+
+bool ReleaseIdleTimeout(int hold) {
+    return Desk().ReleaseSaver(hold);
+}
+
+void RequestSaverActivation() {
+    platform::PostDesktopSaverRequest(platform::DesktopSaverRequest::Activate);
+}
+
+void RequestSaverDeactivation() {
+    platform::PostDesktopSaverRequest(platform::DesktopSaverRequest::Deactivate);
+}
+
+void SimulateUserActivity() {
+    Desk();
+    platform::SimulateUserActivity();
+}
 
 } // namespace headless

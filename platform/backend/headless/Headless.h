@@ -58,8 +58,17 @@ struct ForeignWindow {
     bool visible = true;
     bool foreground = false;
     WNDPROC proc = nullptr; // optional handler of the other program; DefWindowProcA if null
+    // The module its class belongs to (GetClassLongA GCL_HMODULE); null: the program's own.
+    HMODULE module = nullptr;
+    // false: the class module reads null, as it does for other programs' windows on a real
+    // display.
+    bool moduleKnown = true;
 };
 HWND CreateForeignWindow(const ForeignWindow& window);
+
+// A module of another program (a DLL the system has loaded) that GetModuleHandleA finds by
+// `name` (compared case-blind, ".DLL" optional) until the desktop is reset. Returns its handle.
+HMODULE SimulateModule(const std::string& name);
 
 // A simulated program that ShellExecuteA / WinExec can start. `main` runs in-process when the
 // program is started, with the argument vector; it typically creates its windows and returns.
@@ -77,6 +86,9 @@ struct ProgramStartInfo {
 };
 ProgramStartInfo LastProgramStart();
 
+// How many times MessageBeep sounded since the desktop was reset.
+int BeepCount();
+
 // A program that refuses to answer: SendMessageA to its windows costs the sender the
 // cross-process time-out and returns 0.
 void SetForeignWindowHung(HWND hwnd, bool hung);
@@ -89,6 +101,27 @@ void HoldNameElsewhere(const std::string& name, bool held);
 // Runs the clock on real time instead of virtual time (for measurements under bench/ only):
 // waiting then really sleeps until the deadline.
 void UseRealClock(bool real);
+
+// ---- The desktop's screen-saver conventions, as other programs use them ----
+// What the session-bus service and the display's own screen saver turn into on a real desktop
+// (see platform/core/DesktopSaver.h).
+
+// Whether the desktop has a user session (off on a fresh desktop). With one, a registered saver
+// offers its services on the session bus that DBUS_SESSION_BUS_ADDRESS names, as on a real
+// desktop: tests that turn it on point that variable at a private bus first.
+void SetUserSession(bool session);
+// A program holds the saver's idle time-out off (Inhibit, XScreenSaverSuspend) until released;
+// returns the hold, never 0.
+int HoldIdleTimeout();
+// Ends a hold; false when it was not held.
+bool ReleaseIdleTimeout(int hold);
+// A program asks for the saver at once (SetActive(true), `xset s activate`) or for its end
+// (SetActive(false)); the request is posted to the registered window (nothing without one).
+void RequestSaverActivation();
+void RequestSaverDeactivation();
+// A program reports activity on the user's behalf (SimulateUserActivity): the idle count
+// restarts and the registered window is told.
+void SimulateUserActivity();
 
 // Live object counts (tests use them to prove nothing leaks).
 size_t LiveWindowCount();

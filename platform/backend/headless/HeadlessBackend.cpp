@@ -8,6 +8,7 @@
 
 #include "platform/backend/headless/Headless.h"
 #include "platform/core/InputSink.h"
+#include "platform/core/WaitSource.h"
 #include "platform/core/WinUser.h"
 #include "platform/core/WindowSystem.h"
 
@@ -62,6 +63,9 @@ void HeadlessBackend::UseRealClock(bool real) {
 
 void HeadlessBackend::WaitForEvents(std::optional<uint64_t> deadlineMs) {
     ++m_waits;
+    // Real descriptors (a bus connection in a test) are served as they are, never waited on:
+    // nothing real may hold up the virtual clock.
+    platform::DispatchWaitSources();
     if (m_realClock) {
         if (!deadlineMs)
             deadlineMs = MonotonicMs() + 1000;
@@ -167,6 +171,16 @@ void HeadlessBackend::RegisterProgram(const std::string& name,
 int HeadlessBackend::StartCount(const std::string& name) const {
     auto it = m_startCounts.find(ProgramKey(name));
     return it == m_startCounts.end() ? 0 : it->second;
+}
+
+int HeadlessBackend::HoldSaver() {
+    int hold = m_nextSaverHold++;
+    m_saverHolds.insert(hold);
+    return hold;
+}
+
+bool HeadlessBackend::ReleaseSaver(int hold) {
+    return m_saverHolds.erase(hold) > 0;
 }
 
 } // namespace headless

@@ -40,6 +40,11 @@ public:
     void ReleaseName(const std::string& name) override;
     bool IsNameHeldElsewhere(const std::string& name) override;
     int StartProgram(const platform::ProgramStart& start) override;
+    void Beep(UINT) override { ++m_beeps; }
+
+    bool HasUserSession() const override { return m_userSession; }
+    bool DesktopSaverSuspended() override { return !m_saverHolds.empty(); }
+    void ResetIdleCount() override { NoteInput(); }
 
     // ---- Script side ----
     void Resize(int width, int height);
@@ -55,6 +60,10 @@ public:
     int StartCount(const std::string& name) const;
     const platform::ProgramStart& LastStart() const { return m_lastStart; }
     size_t Waits() const { return m_waits; }
+    int Beeps() const { return m_beeps; }
+    void SetUserSession(bool session) { m_userSession = session; }
+    int HoldSaver();
+    bool ReleaseSaver(int hold);
 
 private:
     static std::string ProgramKey(const std::string& file);
@@ -73,6 +82,10 @@ private:
     std::map<std::string, int> m_startCounts;
     platform::ProgramStart m_lastStart;
     size_t m_waits = 0;
+    int m_beeps = 0;
+    bool m_userSession = false;
+    std::set<int> m_saverHolds;
+    int m_nextSaverHold = 1;
 };
 
 // The current headless backend, or null when another backend is current.

@@ -205,6 +205,10 @@ void PixelPusher::Push(const RECT& rect) {
     if (right <= left || bottom <= top)
         return;
     unsigned w = static_cast<unsigned>(right - left), h = static_cast<unsigned>(bottom - top);
+    if (m_clipped) {
+        XSetClipMask(m_display, m_gc, None);
+        m_clipped = false;
+    }
     if (m_shm) {
         XShmPutImage(m_display, m_window, m_gc, m_image, left, top, left, top, w, h, False);
         return;
@@ -222,6 +226,45 @@ void PixelPusher::Push(const RECT& rect) {
         }
     }
     XPutImage(m_display, m_window, m_gc, m_image, left, top, left, top, w, h);
+}
+
+void PixelPusher::Push(const std::vector<RECT>& rects) {
+    if (rects.size() == 1 || !m_shm) {
+        for (const RECT& r : rects)
+            Push(r);
+        return;
+    }
+    if (rects.empty() || !m_image)
+        return;
+    std::vector<XRectangle> clip;
+    clip.reserve(rects.size());
+    RECT bounds{m_surface.width, m_surface.height, 0, 0};
+    for (const RECT& r : rects) {
+        const int left = std::max(0, static_cast<int>(r.left));
+        const int top = std::max(0, static_cast<int>(r.top));
+        const int right = std::min(m_surface.width, static_cast<int>(r.right));
+        const int bottom = std::min(m_surface.height, static_cast<int>(r.bottom));
+        if (right <= left || bottom <= top)
+            continue;
+        clip.push_back(XRectangle{static_cast<short>(left), static_cast<short>(top),
+                                  static_cast<unsigned short>(right - left),
+                                  static_cast<unsigned short>(bottom - top)});
+        bounds.left = std::min<LONG>(bounds.left, left);
+        bounds.top = std::min<LONG>(bounds.top, top);
+        bounds.right = std::max<LONG>(bounds.right, right);
+        bounds.bottom = std::max<LONG>(bounds.bottom, bottom);
+    }
+    if (clip.empty())
+        return;
+    if (clip.size() == 1) {
+        Push(bounds);
+        return;
+    }
+    XSetClipRectangles(m_display, m_gc, 0, 0, clip.data(), static_cast<int>(clip.size()), Unsorted);
+    m_clipped = true;
+    XShmPutImage(m_display, m_window, m_gc, m_image, bounds.left, bounds.top, bounds.left,
+                 bounds.top, static_cast<unsigned>(bounds.right - bounds.left),
+                 static_cast<unsigned>(bounds.bottom - bounds.top), False);
 }
 
 } // namespace x11

@@ -37,6 +37,11 @@ public:
     // Sends the pixels of `rect` (surface coordinates, clipped to the surface) to the window at
     // the same place. Asynchronous: the request is queued on the connection.
     void Push(const RECT& rect);
+    // Sends the pixels of all `rects` at once: with shared memory one request that the server
+    // clips to the rectangles, so a frame made of several pieces reaches the window whole and
+    // the server copies only those pieces; otherwise one request per rectangle (each carries
+    // its own pixels).
+    void Push(const std::vector<RECT>& rects);
     // Whether pushes use shared memory.
     bool UsesShm() const { return m_shm != nullptr; }
 
@@ -51,6 +56,7 @@ private:
     _XGC* m_gc = nullptr;
     bool m_allowShm;
     bool m_nativeFormat = false; // the visual takes our pixels as they are
+    bool m_clipped = false;      // the GC clips to rectangles set by the last push
     _XImage* m_image = nullptr;  // describes the surface (or the conversion buffer)
     std::unique_ptr<ShmSegment> m_shm;
     std::vector<uint32_t> m_plain; // the pixels when not shared

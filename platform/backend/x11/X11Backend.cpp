@@ -29,6 +29,7 @@
 #include "platform/core/ForeignWindows.h"
 #include "platform/core/InputSink.h"
 #include "platform/core/Platform.h"
+#include "platform/core/WaitSource.h"
 #include "platform/core/WinUser.h"
 #include "platform/core/WindowSystem.h"
 
@@ -208,6 +209,7 @@ X11Backend::X11Backend(std::unique_ptr<X11Connection> connection)
         }
         m_lastRawInput = NowMs();
     }
+    m_saverWatch = std::make_unique<X11SaverWatch>(m_display, m_root);
     FindNumLockMask();
     XFlush(m_display);
 }
@@ -246,6 +248,7 @@ void X11Backend::WaitForEvents(std::optional<uint64_t> deadlineMs) {
     SyncAll();
     if (XPending(m_display)) {
         DrainEvents();
+        platform::DispatchWaitSources();
         AfterEvents();
         return;
     }
@@ -253,9 +256,10 @@ void X11Backend::WaitForEvents(std::optional<uint64_t> deadlineMs) {
     for (auto& [hwnd, tl] : m_windows)
         if (tl->grabWanted && !tl->grabbed && tl->viewable)
             deadline = deadline ? std::min(*deadline, tl->nextGrabTry) : tl->nextGrabTry;
-    // Started programs are reaped now and then.
-    if (!m_children.empty())
-        deadline = deadline ? std::min(*deadline, NowMs() + 1000) : NowMs() + 1000;
+    // Started programs that ended are reaped when we wake anyway; only a program with nothing
+    // else to wake it for wakes for them, now and then.
+    if (!m_children.empty() && (!deadline || *deadline > NowMs() + kReapEveryMs))
+        deadline = NowMs() + kReapEveryMs;
     int timeout = -1;
     if (deadline) {
         uint64_t now = NowMs();
@@ -264,13 +268,14 @@ void X11Backend::WaitForEvents(std::optional<uint64_t> deadlineMs) {
     }
     // A signal that ends the program wakes the wait too.
     pollfd p[2] = {{m_x->Fd(), POLLIN, 0}, {platform::SignalWakeFd(), POLLIN, 0}};
-    poll(p, p[1].fd >= 0 ? 2 : 1, timeout);
+    platform::PollWithWaitSources(p, p[1].fd >= 0 ? 2 : 1, timeout);
     DrainEvents();
     AfterEvents();
 }
 
 void X11Backend::PollEvents() {
     DrainEvents();
+    platform::DispatchWaitSources();
     AfterEvents();
 }
 
@@ -347,8 +352,7 @@ void X11Backend::PushDamage(TopLevel& tl) {
     if (tl.damage.empty())
         return;
     if (tl.viewable)
-        for (const RECT& r : tl.damage)
-            tl.pixels->Push(r);
+        tl.pixels->Push(tl.damage);
     tl.damage.clear();
 }
 
@@ -530,14 +534,25 @@ void X11Backend::SyncWindow(TopLevel& tl) {
         }
         tl.requested = r;
     }
+    const bool topmost = (w->exStyle & WS_EX_TOPMOST) != 0;
     if (!(w->style & WS_VISIBLE)) {
+        tl.mapPending = false;
         if (tl.mapped || tl.iconic)
             Hide(tl);
     } else if (minimised) {
+        tl.mapPending = false;
         if (!tl.iconic)
             Iconify(tl);
     } else if (!tl.mapped || tl.iconic) {
-        MapNormal(tl);
+        // A full-screen popup is made and then, by its creator, made topmost, all before the
+        // program waits again; how it is mapped depends on the latter, so its first map waits
+        // for the next sync.
+        if (!tl.everMapped && IsFullScreenPopup(tl))
+            tl.mapPending = true;
+        else
+            MapNormal(tl);
+    } else if (topmost && !tl.topmost && tl.fullScreen) {
+        BecomeTopmost(tl);
     }
     PublishState(tl);
     // The front window of ours in the core's order is raised when it changes.
@@ -572,11 +587,10 @@ void X11Backend::PrepareFirstMap(TopLevel& tl) {
     WindowRecord* w = WindowSystem::Get().Find(tl.hwnd);
     if (!w)
         return;
-    RECT r = w->rect;
     bool popup = (w->style & WS_POPUP) && (w->style & WS_CAPTION) != WS_CAPTION;
     bool topmost = (w->exStyle & WS_EX_TOPMOST) != 0;
-    tl.fullScreen = popup && r.left <= 0 && r.top <= 0 && r.right >= m_screenSize.cx &&
-                    r.bottom >= m_screenSize.cy;
+    tl.fullScreen = IsFullScreenPopup(tl);
+    tl.topmost = topmost;
     // Topmost full-screen popups and small owned popups (menus, lists) are placed by us, not
     // by the window manager.
     tl.overrideRedirect = (tl.fullScreen && topmost) || (popup && !tl.fullScreen && w->owner);
@@ -591,6 +605,34 @@ void X11Backend::PrepareFirstMap(TopLevel& tl) {
     if (!tl.everMapped && w->cls && !w->cls->background)
         CaptureScreenInto(tl);
     tl.everMapped = true;
+}
+
+bool X11Backend::IsFullScreenPopup(const TopLevel& tl) const {
+    WindowRecord* w = WindowSystem::Get().Find(tl.hwnd);
+    if (!w)
+        return false;
+    const RECT& r = w->rect;
+    bool popup = (w->style & WS_POPUP) && (w->style & WS_CAPTION) != WS_CAPTION;
+    return popup && r.left <= 0 && r.top <= 0 && r.right >= m_screenSize.cx &&
+           r.bottom >= m_screenSize.cy;
+}
+
+void X11Backend::BecomeTopmost(TopLevel& tl) {
+    // A shown full-screen popup made topmost. Without a window manager it is mapped again as
+    // an override-redirect window above everything; a window manager is asked to keep it
+    // above the others (undoing its management would race with the manager's reparenting).
+    tl.topmost = true;
+    if (m_x->HasWindowManager() || tl.overrideRedirect) {
+        SetNetWmState(tl, tl.fullScreen, true);
+        XRaiseWindow(m_display, tl.xid);
+        XFlush(m_display);
+        return;
+    }
+    // The focus it loses by the unmapping is not the user's doing: it stays the active window.
+    tl.remap = TopLevel::Remap::AwaitUnmap;
+    XUnmapWindow(m_display, tl.xid);
+    tl.mapped = false;
+    MapNormal(tl);
 }
 
 void X11Backend::SetNetWmState(TopLevel& tl, bool fullScreen, bool above) {
@@ -701,6 +743,10 @@ void X11Backend::SyncAll() {
         TopLevel* tl = Find(h);
         if (!tl)
             continue;
+        if (tl->mapPending) {
+            tl->mapPending = false;
+            MapNormal(*tl);
+        }
         WindowRecord* w = WindowSystem::Get().Find(h);
         if (w && w->text != tl->title)
             SyncWindow(*tl);
@@ -827,6 +873,13 @@ unsigned long X11Backend::CursorFor(HCURSOR cursor) {
     return c;
 }
 
+void X11Backend::Beep(UINT) {
+    // The server's bell at the user's chosen volume; desktops that replace the bell with a
+    // sound or a flash get it through the same request.
+    XBell(m_display, 0);
+    XFlush(m_display);
+}
+
 void X11Backend::SetCursorShape(HCURSOR cursor) {
     m_cursor = cursor;
     m_cursorSet = true;
@@ -840,6 +893,15 @@ void X11Backend::SetCursorShape(HCURSOR cursor) {
         XChangeActivePointerGrab(m_display, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
                                  c, kServerNow);
     XFlush(m_display);
+}
+
+std::optional<POINT> X11Backend::PointerPosition() {
+    ::Window root = 0, child = 0;
+    int rootX = 0, rootY = 0, x = 0, y = 0;
+    unsigned mask = 0;
+    if (!XQueryPointer(m_display, m_root, &root, &child, &rootX, &rootY, &x, &y, &mask))
+        return std::nullopt; // on another screen
+    return POINT{rootX, rootY};
 }
 
 void X11Backend::WarpPointer(int x, int y) {
@@ -868,6 +930,8 @@ void X11Backend::CaptureChanged(HWND capture) {
 // ---- Events -----------------------------------------------------------------------------------
 
 void X11Backend::HandleEvent(XEvent& event) {
+    if (m_saverWatch->HandleEvent(event))
+        return;
     if (event.type == GenericEvent) {
         // Raw input of any device (the idle source without MIT-SCREEN-SAVER).
         if (event.xcookie.extension == m_xiOpcode && XGetEventData(m_display, &event.xcookie)) {
@@ -944,6 +1008,10 @@ void X11Backend::HandleEvent(XEvent& event) {
         bool ours = tl->pendingMaps > 0;
         if (ours)
             --tl->pendingMaps;
+        // A mapping from before the remapping may arrive only now; the remapping's own comes
+        // after its unmapping.
+        if (tl->remap == TopLevel::Remap::AwaitMap)
+            tl->remap = TopLevel::Remap::Settled;
         WindowRecord* w = WindowSystem::Get().Find(hwnd);
         if (!ours && w && (w->style & WS_MINIMIZE) && !m_x->HasWindowManager()) {
             // Another program mapped our minimised window: it was restored.
@@ -966,6 +1034,8 @@ void X11Backend::HandleEvent(XEvent& event) {
     }
     case UnmapNotify:
         tl->viewable = false;
+        if (tl->remap == TopLevel::Remap::AwaitUnmap)
+            tl->remap = TopLevel::Remap::AwaitMap;
         tl->obscured = false;
         if (tl->grabbed) {
             XUngrabKeyboard(m_display, kServerNow);
@@ -990,7 +1060,8 @@ void X11Backend::HandleEvent(XEvent& event) {
         break;
     case FocusOut:
         if (event.xfocus.mode == NotifyGrab || event.xfocus.mode == NotifyUngrab ||
-            event.xfocus.detail == NotifyPointer || event.xfocus.detail == NotifyInferior)
+            event.xfocus.detail == NotifyPointer || event.xfocus.detail == NotifyInferior ||
+            tl->remap != TopLevel::Remap::Settled)
             break;
         platform::input::FocusChanged(hwnd, false);
         m_syncedActive = GetActiveWindow();
@@ -1100,7 +1171,7 @@ void X11Backend::HandleProperty(XEvent& event, TopLevel* tl) {
 void X11Backend::HandleForeignEvent(XEvent& event) {
     XId window = event.xany.window;
     if (event.type == DestroyNotify) {
-        platform::ForeignWindowGone(event.xdestroywindow.window);
+        ForgetForeign(event.xdestroywindow.window);
         return;
     }
     if (!platform::HasForeignProxy(window))
@@ -1202,6 +1273,12 @@ void X11Backend::HandleRequest(XEvent& event) {
 }
 
 // ---- Idle time and hot keys -------------------------------------------------------------------
+
+void X11Backend::ResetIdleCount() {
+    m_saverWatch->ResetIdle();
+    // Without MIT-SCREEN-SAVER the idle time is counted here, from raw input.
+    m_lastRawInput = NowMs();
+}
 
 DWORD X11Backend::IdleSeconds() {
     if (m_hasScreenSaverExt) {
@@ -1410,8 +1487,14 @@ bool X11Backend::CrossesProcesses(UINT msg, WPARAM wParam) {
 }
 
 bool X11Backend::SpeaksOurProtocol(XId window) {
+    if (m_speaksOurProtocol.count(window))
+        return true;
     auto v = m_x->GetLongs(window, m_x->Intern("_ORVANE_PROCESS"), XA_CARDINAL, 1);
-    return v && !v->empty();
+    bool speaks = v && !v->empty();
+    // Remembered only while the window's end is sure to be heard of (a proxy follows it).
+    if (speaks && platform::HasForeignProxy(window))
+        m_speaksOurProtocol.insert(window);
+    return speaks;
 }
 
 std::optional<platform::ForeignWindowInfo> X11Backend::ReadForeign(XId client) {
@@ -1441,9 +1524,21 @@ std::optional<platform::ForeignWindowInfo> X11Backend::ReadForeign(XId client) {
     ::Window child = 0;
     XTranslateCoordinates(m_display, client, m_root, 0, 0, &x, &y, &child);
     info.rect = RECT{x, y, x + attrs.width, y + attrs.height};
-    // Keep the proxy current from now on: state, title and the window's end.
-    XSelectInput(m_display, client, StructureNotifyMask | PropertyChangeMask);
     return info;
+}
+
+void X11Backend::ForgetForeign(uint64_t nativeId) {
+    m_speaksOurProtocol.erase(static_cast<XId>(nativeId));
+    platform::ForeignWindowGone(nativeId);
+}
+
+void X11Backend::WatchForeign(uint64_t nativeId) {
+    // The proxy is kept current from now on: state, title and the window's end. Scans select
+    // nothing, so the rest of the desktop's changes never wake us.
+    X11ErrorTrap trap(m_display);
+    XSelectInput(m_display, static_cast<XId>(nativeId), StructureNotifyMask | PropertyChangeMask);
+    if (trap.Check())
+        ForgetForeign(nativeId);
 }
 
 std::vector<platform::ForeignWindowInfo> X11Backend::ForeignTopLevels() {
@@ -1477,11 +1572,24 @@ bool X11Backend::SendClientMessage(XId window, XId type, const long (&data)[5], 
     return trap.Check() == 0;
 }
 
+void X11Backend::PostClientMessage(XId window, XId type, const long (&data)[5]) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = type;
+    event.xclient.format = 32;
+    for (int i = 0; i < 5; ++i)
+        event.xclient.data.l[i] = data[i];
+    XSendEvent(m_display, window, False, 0, &event);
+    XFlush(m_display);
+}
+
 void X11Backend::Answer(XId replyWindow, unsigned long serial, LRESULT result) {
     auto bits = static_cast<uint64_t>(result);
     long data[5] = {static_cast<long>(serial), static_cast<long>(bits & 0xFFFFFFFF),
                     static_cast<long>(bits >> 32), 0, 0};
-    SendClientMessage(replyWindow, m_x->Intern("_ORVANE_REPLY"), data);
+    // A sender that has gone meanwhile needs no answer: nothing waits for the server here.
+    PostClientMessage(replyWindow, m_x->Intern("_ORVANE_REPLY"), data);
 }
 
 bool X11Backend::SendDeleteWindow(XId window) {
@@ -1530,11 +1638,16 @@ std::optional<LRESULT> X11Backend::SendForeign(uint64_t nativeId, UINT msg, WPAR
     long data[5] = {static_cast<long>(msg), static_cast<long>(wParam & 0xFFFFFFFF),
                     static_cast<long>(lParam & 0xFFFFFFFF), static_cast<long>(serial),
                     static_cast<long>(m_messageWindow)};
-    if (!SendClientMessage(window, m_x->Intern("_ORVANE_MESSAGE"), data)) {
-        platform::ForeignWindowGone(nativeId);
+    // A window we follow tells us of its end (DestroyNotify drops its proxy), so the send need
+    // not wait for the server to learn whether the window is still there.
+    const bool followed = platform::HasForeignProxy(nativeId);
+    if (followed) {
+        PostClientMessage(window, m_x->Intern("_ORVANE_MESSAGE"), data);
+    } else if (!SendClientMessage(window, m_x->Intern("_ORVANE_MESSAGE"), data)) {
+        ForgetForeign(nativeId);
         return std::nullopt;
     }
-    return AwaitAnswer(serial, timeoutMs);
+    return AwaitAnswer(serial, timeoutMs, followed ? nativeId : 0);
 }
 
 unsigned long X11Backend::NextSerial() {
@@ -1544,7 +1657,8 @@ unsigned long X11Backend::NextSerial() {
     return serial;
 }
 
-std::optional<LRESULT> X11Backend::AwaitAnswer(unsigned long serial, DWORD timeoutMs) {
+std::optional<LRESULT> X11Backend::AwaitAnswer(unsigned long serial, DWORD timeoutMs,
+                                                uint64_t followedId) {
     m_awaited.insert(serial);
     uint64_t deadline = NowMs() + timeoutMs;
     std::optional<LRESULT> answer;
@@ -1559,7 +1673,7 @@ std::optional<LRESULT> X11Backend::AwaitAnswer(unsigned long serial, DWORD timeo
             break;
         }
         uint64_t now = NowMs();
-        if (now >= deadline)
+        if (now >= deadline || (followedId && !platform::HasForeignProxy(followedId)))
             break;
         pollfd p{m_x->Fd(), POLLIN, 0};
         poll(&p, 1, static_cast<int>(deadline - now));
@@ -1590,7 +1704,7 @@ bool X11Backend::PostForeign(uint64_t nativeId, UINT msg, WPARAM wParam, LPARAM 
     long data[5] = {static_cast<long>(msg), static_cast<long>(wParam & 0xFFFFFFFF),
                     static_cast<long>(lParam & 0xFFFFFFFF), 0, 0};
     if (!SendClientMessage(window, m_x->Intern("_ORVANE_MESSAGE"), data)) {
-        platform::ForeignWindowGone(nativeId);
+        ForgetForeign(nativeId);
         return false;
     }
     return true;
@@ -1607,7 +1721,7 @@ bool X11Backend::ActivateForeign(uint64_t nativeId) {
     {
         X11ErrorTrap trap(m_display);
         if (!XGetWindowAttributes(m_display, window, &attrs) || trap.Check()) {
-            platform::ForeignWindowGone(nativeId);
+            ForgetForeign(nativeId);
             return false;
         }
     }
@@ -1638,7 +1752,7 @@ bool X11Backend::RestoreForeign(uint64_t nativeId) {
                           SubstructureRedirectMask | SubstructureNotifyMask, m_root);
     }
     if (trap.Check()) {
-        platform::ForeignWindowGone(nativeId);
+        ForgetForeign(nativeId);
         return false;
     }
     return true;
@@ -1750,6 +1864,11 @@ int X11Backend::StartProgram(const platform::ProgramStart& start) {
 }
 
 void X11Backend::ReapChildren() {
+    // Once a second is enough: a program that ended waits as a zombie, holding nothing else.
+    const uint64_t now = NowMs();
+    if (m_children.empty() || now < m_nextReap)
+        return;
+    m_nextReap = now + 1000;
     m_children.erase(std::remove_if(m_children.begin(), m_children.end(),
                                     [](pid_t pid) {
                                         int status = 0;

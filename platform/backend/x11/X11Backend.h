@@ -27,6 +27,7 @@
 
 #include "platform/backend/x11/PixelPusher.h"
 #include "platform/backend/x11/X11Connection.h"
+#include "platform/backend/x11/X11SaverWatch.h"
 #include "platform/core/BackendDriver.h"
 
 union _XEvent;
@@ -57,7 +58,9 @@ public:
     bool TopLevelObscured(HWND hwnd) override;
     void Flush(HWND topLevel, const RECT& surfaceRect) override;
 
+    std::optional<POINT> PointerPosition() override;
     void SetCursorShape(HCURSOR cursor) override;
+    void Beep(UINT type) override;
     void WarpPointer(int x, int y) override;
     void CaptureChanged(HWND capture) override;
 
@@ -70,6 +73,7 @@ public:
     bool IsNameHeldElsewhere(const std::string& name) override;
 
     std::vector<platform::ForeignWindowInfo> ForeignTopLevels() override;
+    void WatchForeign(uint64_t nativeId) override;
     std::optional<LRESULT> SendForeign(uint64_t nativeId, UINT msg, WPARAM wParam, LPARAM lParam,
                                        DWORD timeoutMs) override;
     bool PostForeign(uint64_t nativeId, UINT msg, WPARAM wParam, LPARAM lParam) override;
@@ -82,6 +86,10 @@ public:
     UINT RegisterMessageName(const std::string& name) override;
 
     int StartProgram(const platform::ProgramStart& start) override;
+
+    void WatchDesktopSaver(bool watch) override { m_saverWatch->Watch(watch); }
+    bool DesktopSaverSuspended() override { return m_saverWatch->Suspended(); }
+    void ResetIdleCount() override;
 
     // Whether a message may travel to another process: only messages whose parameters are
     // plain values (no pointers) do.
@@ -99,6 +107,11 @@ private:
         RECT requested{};    // the geometry last asked of the server (screen coordinates)
         RECT actual{};       // the geometry the server last reported
         bool mapped = false; // asked to be shown in the normal state
+        bool mapPending = false; // to be mapped at the next sync (see SyncWindow)
+        bool topmost = false;    // topmost when it was last mapped
+        // Unmapped to be mapped again at once (BecomeTopmost): its unmapping still to be heard
+        // of, then its mapping.
+        enum class Remap { Settled, AwaitUnmap, AwaitMap } remap = Remap::Settled;
         bool iconic = false; // asked to be minimised
         bool viewable = false;
         bool everMapped = false;
@@ -137,6 +150,8 @@ private:
     void ApplyHints(TopLevel& tl);
     void SyncWindow(TopLevel& tl);
     void MapNormal(TopLevel& tl);
+    void BecomeTopmost(TopLevel& tl);
+    bool IsFullScreenPopup(const TopLevel& tl) const;
     void Iconify(TopLevel& tl);
     void Hide(TopLevel& tl);
     void PrepareFirstMap(TopLevel& tl);
@@ -161,13 +176,20 @@ private:
 
     // ---- Other programs ----
     bool SpeaksOurProtocol(XId window);
+    // The window of another program has gone: the core drops its proxy.
+    void ForgetForeign(uint64_t nativeId);
     std::optional<platform::ForeignWindowInfo> ReadForeign(XId client);
     bool SendClientMessage(XId window, XId type, const long (&data)[5], long mask = 0,
                            XId destination = 0);
+    // The same without waiting to learn whether the window still exists (an error is dropped).
+    void PostClientMessage(XId window, XId type, const long (&data)[5]);
     void Answer(XId replyWindow, unsigned long serial, LRESULT result);
     unsigned long NextSerial();
     // Waits for the answer to `serial`, handling every other event meanwhile.
-    std::optional<LRESULT> AwaitAnswer(unsigned long serial, DWORD timeoutMs);
+    // Waits for the answer to `serial`; also gives up when `followedId` (a followed window of
+    // another program, 0 for none) goes away meanwhile.
+    std::optional<LRESULT> AwaitAnswer(unsigned long serial, DWORD timeoutMs,
+                                       uint64_t followedId = 0);
     // Asks the program of `window` (one of this platform) to do `op` itself and waits for its
     // answer.
     std::optional<LRESULT> Request(XId window, long op, long arg);
@@ -195,11 +217,17 @@ private:
     unsigned m_numLockMask = 0;
 
     bool m_hasScreenSaverExt = false;
+    std::unique_ptr<X11SaverWatch> m_saverWatch;
     int m_xiOpcode = -1;
     uint64_t m_lastRawInput = 0;
 
     std::set<std::string> m_heldNames;
     std::vector<pid_t> m_children;
+    uint64_t m_nextReap = 0;
+    static constexpr uint64_t kReapEveryMs = 5000;
+    // Windows of other programs known to answer our messages (their property never changes);
+    // kept for the windows we follow, so each send need not ask the server again.
+    std::set<XId> m_speaksOurProtocol;
 
     unsigned long m_nextSerial = 0;
     std::set<unsigned long> m_awaited;

@@ -6,8 +6,10 @@
 //   window             a captioned window "E2E Window" (class "E2EWindow") with a painted
 //                      rectangle, text and two controls; reports MOUSEMOVE, LBUTTONUP,
 //                      RBUTTONUP, KEYDOWN, KEYUP (client position / key code and message pos)
-//   popup [nobg]       a topmost full-screen popup, pointer hidden; reports POPUP KEYUP vk;
-//                      Escape destroys it (POPUP DESTROYED); "nobg" paints nothing at all
+//   popup [nobg|plain] a topmost full-screen popup, pointer hidden; reports POPUP KEYUP vk;
+//                      Escape destroys it (POPUP DESTROYED); "nobg" paints nothing at all;
+//                      "plain" is not topmost
+//   topmost            makes the popup topmost now (POPUP TOPMOST)
 //   hotkey             registers Ctrl+Alt+K: HOTKEY REGISTERED / HOTKEY REFUSED; a press
 //                      reports HOTKEY id mods vk
 //   peer               a window "E2E Peer" (class "E2EPeer") answering E2E_PING (4242) and
@@ -224,7 +226,7 @@ LRESULT CALLBACK PopupProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcA(hwnd, msg, wParam, lParam);
 }
 
-void MakePopup(bool paints) {
+void MakePopup(bool paints, bool topmost) {
     g_popupPaints = paints;
     WNDCLASSA wc{};
     wc.lpfnWndProc = PopupProc;
@@ -232,9 +234,10 @@ void MakePopup(bool paints) {
     wc.hbrBackground = paints ? CreateSolidBrush(RGB(0, 0, 128)) : nullptr;
     wc.lpszClassName = paints ? "E2EPopup" : "E2EPopupBare";
     RegisterClassA(&wc);
-    g_popup = CreateWindowExA(WS_EX_TOPMOST, wc.lpszClassName, "E2E Popup", WS_POPUP | WS_VISIBLE,
-                              0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
-                              nullptr, nullptr, wc.hInstance, nullptr);
+    g_popup =
+        CreateWindowExA(topmost ? WS_EX_TOPMOST : 0, wc.lpszClassName, "E2E Popup",
+                        WS_POPUP | WS_VISIBLE, 0, 0, GetSystemMetrics(SM_CXSCREEN),
+                        GetSystemMetrics(SM_CYSCREEN), nullptr, nullptr, wc.hInstance, nullptr);
     ShowCursor(FALSE);
     Report("POPUP SHOWN %d %d", GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
 }
@@ -434,7 +437,10 @@ void Execute(const std::string& line) {
     if (command == "window") {
         MakeWindow();
     } else if (command == "popup") {
-        MakePopup(argument != "nobg");
+        MakePopup(argument != "nobg", argument != "plain");
+    } else if (command == "topmost") {
+        SetWindowPos(g_popup, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        Report("POPUP TOPMOST");
     } else if (command == "hotkey") {
         RegisterTestHotKey();
     } else if (command == "peer") {
@@ -484,6 +490,11 @@ void Execute(const std::string& line) {
         GetClassNameA(g_found, cls, sizeof cls);
         Report("FOUND 1 iconic=%d visible=%d class=%s title=%s", IsIconic(g_found) ? 1 : 0,
                IsWindowVisible(g_found) ? 1 : 0, cls, title);
+    } else if (command == "findtitle") {
+        // The rest of the line is a window title that may hold blanks.
+        std::string title = line.substr(line.find(' ') + 1);
+        g_found = FindWindowA(nullptr, title.c_str());
+        Report("FOUND %d", g_found ? 1 : 0);
     } else if (command == "iconic") {
         Report("ICONIC %d", IsIconic(g_found) ? 1 : 0);
     } else if (command == "iswindow") {

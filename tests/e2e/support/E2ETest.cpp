@@ -18,6 +18,9 @@ std::string E2ETest::DriverPath() {
 std::string E2ETest::AppPath() {
     return E2E_APP_PATH;
 }
+std::string E2ETest::WatchHostPath() {
+    return E2E_WATCH_HOST_PATH;
+}
 
 void E2ETest::SetUp() {
     ASSERT_TRUE(m_xvfb.Start(1024, 768, XvfbArguments())) << m_xvfb.Error();

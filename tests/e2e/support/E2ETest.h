@@ -46,6 +46,8 @@ protected:
     static std::string DriverPath();
     // tests/e2e/programs/e2e_app: a program of the application framework.
     static std::string AppPath();
+    // tests/e2e/programs/watch_host: a saver controller in a plain frame window.
+    static std::string WatchHostPath();
 
     XvfbServer m_xvfb;
     XSession m_x;

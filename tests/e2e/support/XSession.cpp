@@ -321,6 +321,93 @@ unsigned long XSession::CreateColourWindow(int x, int y, int width, int height, 
     return w;
 }
 
+void XSession::MakeKeyPlain(const std::string& keysym) {
+    KeySym sym = XStringToKeysym(keysym.c_str());
+    KeyCode code = XKeysymToKeycode(m_display, sym);
+    if (!code)
+        return;
+    int perKeycode = 0;
+    KeySym* old = XGetKeyboardMapping(m_display, code, 1, &perKeycode);
+    if (old)
+        XFree(old);
+    if (perKeycode <= 0)
+        return;
+    std::vector<KeySym> syms(static_cast<size_t>(perKeycode), sym);
+    XChangeKeyboardMapping(m_display, code, perKeycode, syms.data(), 1);
+    XSync(m_display, False);
+}
+
+long XSession::AllEventMasks(unsigned long window) {
+    XWindowAttributes a{};
+    if (!XGetWindowAttributes(m_display, window, &a))
+        return 0;
+    return a.all_event_masks;
+}
+
+unsigned long XSession::CreateDockWindow(int x, int y, int width, int height, uint32_t rgb) {
+    XSetWindowAttributes attrs{};
+    attrs.background_pixel = rgb;
+    Window w = XCreateWindow(m_display, Root(), x, y, static_cast<unsigned>(width),
+                             static_cast<unsigned>(height), 0, CopyFromParent, InputOutput,
+                             CopyFromParent, CWBackPixel, &attrs);
+    XClassHint hint{};
+    std::string name = "E2EDock";
+    hint.res_name = name.data();
+    hint.res_class = name.data();
+    XSetClassHint(m_display, w, &hint);
+    Atom type = XInternAtom(m_display, "_NET_WM_WINDOW_TYPE", False);
+    Atom dock = XInternAtom(m_display, "_NET_WM_WINDOW_TYPE_DOCK", False);
+    XChangeProperty(m_display, w, type, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&dock), 1);
+    // It keeps its room at the top of the screen, as a panel does.
+    long strut[4] = {0, 0, y + height, 0};
+    XChangeProperty(m_display, w, XInternAtom(m_display, "_NET_WM_STRUT", False), XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<unsigned char*>(strut), 4);
+    XMapWindow(m_display, w);
+    XSync(m_display, False);
+    WaitUntil([&] { return Viewable(w); }, 5000);
+    return w;
+}
+
+void XSession::Activate(unsigned long window) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(m_display, "_NET_ACTIVE_WINDOW", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = 2; // from a pager: honoured at once
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(m_display, Root(), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XSync(m_display, False);
+}
+
+namespace {
+std::optional<unsigned long> WindowProperty(Display* d, Window w, const char* name) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(d, w, XInternAtom(d, name, False), 0, 1, False, XA_WINDOW, &type,
+                           &format, &count, &after, &data) != Success ||
+        !data)
+        return std::nullopt;
+    std::optional<unsigned long> value;
+    if (format == 32 && count == 1)
+        value = reinterpret_cast<unsigned long*>(data)[0];
+    XFree(data);
+    return value;
+}
+} // namespace
+
+unsigned long XSession::ActiveWindow() {
+    return WindowProperty(m_display, Root(), "_NET_ACTIVE_WINDOW").value_or(0);
+}
+
+void XSession::DestroyWindow(unsigned long window) {
+    XDestroyWindow(m_display, window);
+    XSync(m_display, False);
+}
+
 void XSession::Focus(unsigned long window) {
     XSetInputFocus(m_display, window, RevertToPointerRoot, CurrentTime);
     XSync(m_display, False);

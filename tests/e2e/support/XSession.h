@@ -54,6 +54,8 @@ public:
     std::optional<WindowGeometry> Geometry(unsigned long window);
     bool Viewable(unsigned long window);
     bool IsOverrideRedirect(unsigned long window);
+    // The events every client together has asked of `window` (XWindowAttributes.all_event_masks).
+    long AllEventMasks(unsigned long window);
     long WmState(unsigned long window); // ICCCM: 0 withdrawn, 1 normal, 3 iconic
     // The children of the root, bottom to top.
     std::vector<unsigned long> Stacking();
@@ -77,6 +79,10 @@ public:
     void Key(const std::string& keysym, bool down);
     void Tap(const std::string& keysym);
     unsigned KeycodeOf(const std::string& keysym);
+    // Gives the key of `keysym` only that keysym on every level. The server's keymap binds
+    // actions to some keys with Ctrl+Alt (Ctrl+Alt+F1 to F12 switch virtual terminals), and a
+    // key with an action never reaches a client.
+    void MakeKeyPlain(const std::string& keysym);
     // Whether Num Lock is on.
     bool NumLockOn();
     // What video players do to keep screen savers off (XResetScreenSaver).
@@ -85,8 +91,15 @@ public:
     // ---- Test windows of the harness itself ----
     // A plain mapped window painted by the server with a solid colour; returns its id.
     unsigned long CreateColourWindow(int x, int y, int width, int height, uint32_t rgb);
+    // The same as a window of type dock (a panel), which window managers keep above others.
+    unsigned long CreateDockWindow(int x, int y, int width, int height, uint32_t rgb);
+    void DestroyWindow(unsigned long window);
     void Focus(unsigned long window);
     void Destroy(unsigned long window);
+    // Asks the window manager to activate `window` (_NET_ACTIVE_WINDOW, as a pager does).
+    void Activate(unsigned long window);
+    // The window the window manager says is active (_NET_ACTIVE_WINDOW on the root); 0 if none.
+    unsigned long ActiveWindow();
     void Sync();
 
 private:

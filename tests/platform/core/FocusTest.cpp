@@ -1,129 +1,92 @@
-// Focus and activation when the windows holding them go away: destroyed, hidden or minimised,
-// the window with the focus always hears that it lost it, before anything around it goes.
-#include <functional>
+// Activation and the foreground window when another program's window takes part: activating it
+// in any of the three ways takes the activation from ours, so the display is never asked to
+// give ours the focus back. Windows of other programs are followed only once a proxy stands
+// for them.
 #include <gtest/gtest.h>
-#include <string>
 #include <vector>
 
 #include "platform/Win.h"
-#include "platform/backend/headless/Headless.h"
+#include "tests/platform/core/FakeDisplay.h"
 
 namespace {
 
-std::vector<std::string> g_log;
+using coretest::FakeDisplay;
 
-std::string Name(HWND h) {
-    char buf[32] = {};
-    GetWindowTextA(h, buf, sizeof buf);
-    return buf;
-}
+struct Seen {
+    UINT msg;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+std::vector<Seen> g_seen;
 
-LRESULT CALLBACK FocusProc(HWND h, UINT m, WPARAM w, LPARAM l) {
-    switch (m) {
-    case WM_SETFOCUS:
-        g_log.push_back("setfocus " + Name(h));
-        break;
-    case WM_KILLFOCUS:
-        g_log.push_back("killfocus " + Name(h));
-        break;
-    case WM_ACTIVATE:
-        g_log.push_back((LOWORD(w) ? "activate " : "deactivate ") + Name(h) +
-                        (HIWORD(w) ? " minimised" : ""));
-        break;
-    case WM_DESTROY:
-        g_log.push_back("destroy " + Name(h));
-        break;
-    case WM_SIZE:
-        if (w == SIZE_MINIMIZED)
-            g_log.push_back("minimised " + Name(h));
-        break;
-    }
+LRESULT CALLBACK OurProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (m == WM_ACTIVATE || m == WM_KILLFOCUS)
+        g_seen.push_back(Seen{m, w, l});
     return DefWindowProcA(h, m, w, l);
 }
 
-struct Desk {
-    HWND top = nullptr;   // the active window
-    HWND edit = nullptr;  // its child with the focus
-    HWND other = nullptr; // a second window of the program, when the case has one
-};
-
-struct Case {
-    const char* what;
-    bool withOther;
-    std::function<void(Desk&)> act;
-    std::vector<std::string> log;
-    const char* active; // the active window afterwards ("" for none)
-};
-
-class FocusTest : public ::testing::TestWithParam<Case> {
+class FocusTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        headless::ResetDesktop(640, 480);
+        m_display = &FakeDisplay::Install();
+        m_display->others.push_back(FakeDisplay::Window(77, "Editor"));
         WNDCLASSA wc{};
-        wc.lpfnWndProc = FocusProc;
-        wc.lpszClassName = "Focus";
+        wc.lpfnWndProc = OurProc;
+        wc.lpszClassName = "Ours";
         RegisterClassA(&wc);
+        m_ours = CreateWindowExA(0, "Ours", "Ours", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200,
+                                 100, nullptr, nullptr, nullptr, nullptr);
+        headless::PumpUntilIdle();
+        g_seen.clear();
     }
-    static HWND Make(const char* name, DWORD style, HWND parent = nullptr) {
-        return CreateWindowExA(0, "Focus", name, style, 10, 10, 100, 80, parent, nullptr, nullptr,
-                               nullptr);
-    }
+    void TearDown() override { headless::ResetDesktop(); }
+
+    FakeDisplay* m_display = nullptr;
+    HWND m_ours = nullptr;
 };
 
-TEST_P(FocusTest, TheFocusSaysItIsLost) {
-    const Case& c = GetParam();
-    Desk d;
-    if (c.withOther)
-        d.other = Make("other", WS_OVERLAPPED | WS_VISIBLE);
-    d.top = Make("top", WS_OVERLAPPED | WS_VISIBLE);
-    d.edit = Make("edit", WS_CHILD | WS_VISIBLE, d.top);
-    SetFocus(d.edit);
-    ASSERT_EQ(GetActiveWindow(), d.top);
-    g_log.clear();
-    c.act(d);
-    EXPECT_EQ(g_log, c.log);
-    EXPECT_NE(GetFocus(), d.edit);
-    EXPECT_EQ(GetActiveWindow() ? Name(GetActiveWindow()) : std::string(), c.active);
+TEST_F(FocusTest, ActivatingAnotherProgramsWindowTakesTheActivationFromOurs) {
+    using Activate = void (*)(HWND);
+    const Activate ways[] = {
+        [](HWND h) { SetActiveWindow(h); },
+        [](HWND h) { BringWindowToTop(h); },
+        [](HWND h) { SetForegroundWindow(h); },
+    };
+    for (Activate activate : ways) {
+        SetActiveWindow(m_ours);
+        ASSERT_EQ(GetActiveWindow(), m_ours);
+        ASSERT_EQ(GetFocus(), m_ours);
+        g_seen.clear();
+        m_display->activated.clear();
+        HWND other = FindWindowA("Editor", nullptr);
+        ASSERT_NE(other, nullptr);
+
+        activate(other);
+        EXPECT_EQ(m_display->activated, (std::vector<uint64_t>{77}));
+        EXPECT_EQ(GetActiveWindow(), nullptr);
+        EXPECT_EQ(GetFocus(), nullptr);
+        EXPECT_EQ(GetForegroundWindow(), other);
+        ASSERT_EQ(g_seen.size(), 2u);
+        EXPECT_EQ(g_seen[0].msg, static_cast<UINT>(WM_ACTIVATE));
+        EXPECT_EQ(LOWORD(g_seen[0].wParam), static_cast<WORD>(WA_INACTIVE));
+        EXPECT_EQ(g_seen[0].lParam, reinterpret_cast<LPARAM>(other));
+        EXPECT_EQ(g_seen[1].msg, static_cast<UINT>(WM_KILLFOCUS));
+        // Our window stays where it was.
+        EXPECT_TRUE(IsWindowVisible(m_ours));
+        EXPECT_FALSE(IsIconic(m_ours));
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    WhenItsWindowGoes, FocusTest,
-    ::testing::Values(
-        // The only window is destroyed: the focus hears of it before the window's end begins.
-        Case{"DestroyingTheOnlyWindow",
-             false,
-             [](Desk& d) { DestroyWindow(d.top); },
-             {"deactivate top", "killfocus edit", "destroy top", "destroy edit"},
-             ""},
-        // The child with the focus is destroyed inside a window that stays active.
-        Case{"DestroyingTheFocusedChild",
-             false,
-             [](Desk& d) { DestroyWindow(d.edit); },
-             {"killfocus edit", "destroy edit"},
-             "top"},
-        Case{"HidingTheFocusedChild",
-             false,
-             [](Desk& d) { ShowWindow(d.edit, SW_HIDE); },
-             {"killfocus edit"},
-             "top"},
-        // Minimised, the window gives up the activation and the focus before its new size.
-        Case{"MinimisingTheOnlyWindow",
-             false,
-             [](Desk& d) { ShowWindow(d.top, SW_MINIMIZE); },
-             {"deactivate top minimised", "killfocus edit", "minimised top"},
-             ""},
-        Case{"MinimisingWithAnotherWindow",
-             true,
-             [](Desk& d) { ShowWindow(d.top, SW_MINIMIZE); },
-             {"deactivate top minimised", "killfocus edit", "activate other", "setfocus other",
-              "minimised top"},
-             "other"},
-        Case{"DestroyingWithAnotherWindow",
-             true,
-             [](Desk& d) { DestroyWindow(d.top); },
-             {"deactivate top", "killfocus edit", "activate other", "setfocus other", "destroy top",
-              "destroy edit"},
-             "other"}),
-    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.what); });
+TEST_F(FocusTest, OnlyWindowsWithAProxyAreFollowed) {
+    m_display->others.push_back(FakeDisplay::Window(78, "Viewer"));
+    EXPECT_EQ(FindWindowA("Nothing", nullptr), nullptr);
+    EXPECT_TRUE(m_display->watched.empty());
+    HWND viewer = FindWindowA("Viewer", nullptr);
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(m_display->watched, (std::vector<uint64_t>{78}));
+    // Found again: the same proxy, not watched twice.
+    EXPECT_EQ(FindWindowA("Viewer", nullptr), viewer);
+    EXPECT_EQ(m_display->watched.size(), 1u);
+}
 
 } // namespace

@@ -6,6 +6,8 @@
 #include "platform/Win.h"
 #include "platform/backend/headless/Headless.h"
 #include "platform/core/DrawTarget.h"
+#include "tests/platform/core/FakeDisplay.h"
+#include "platform/core/Platform.h"
 
 namespace {
 
@@ -151,6 +153,34 @@ TEST_F(MessagesTest, PeriodZeroFiresAtTheMinimumInterval) {
     EXPECT_EQ(g_events[0].wParam, 2u);
 }
 
+// Idle passes asked for at the frame-rate cap keep a 4 ms schedule when they wake up late, as
+// long as they are less than a cap late; a later pass, or one that came early for a message,
+// counts from when it began.
+TEST_F(MessagesTest, IdlePassesKeepTheFrameScheduleWhenTheyWakeLate) {
+    const DWORD start = GetTickCount();
+    struct Case {
+        DWORD wokeAt;  // after the start
+        DWORD nextDue; // after the start
+    };
+    const Case cases[] = {
+        {0, 4},   // the first pass counts from when it began
+        {4, 8},   // on time
+        {9, 12},  // 1 ms late: still due 4 ms after the tick it was asked for
+        {15, 16}, // 3 ms late
+        {21, 25}, // 5 ms late: counted afresh
+        {23, 27}, // early, woken for a message: counted from now
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "woke at +" << c.wokeAt);
+        headless::AdvanceClock(start + c.wokeAt - GetTickCount());
+        platform::BeginIdlePass();
+        platform::RequestIdleAt(GetTickCount());
+        DWORD next = 0;
+        ASSERT_TRUE(platform::IdleRequested(&next));
+        EXPECT_EQ(next - start, c.nextDue);
+    }
+}
+
 TEST_F(MessagesTest, KillingInsideTheHandlerStopsTheTimer) {
     g_killOnFire = 2;
     SetTimer(m_window, 2, 0, nullptr);
@@ -234,6 +264,38 @@ TEST_F(MessagesTest, PointerInputGoesToTheWindowUnderThePointerWithItsPosition) 
     ReleaseCapture();
 }
 
+TEST_F(MessagesTest, TimerMessagesCarryWhereThePointerIsNow) {
+    ShowWindow(m_window, SW_SHOW);
+    SetTimer(m_window, 1, 100, nullptr);
+    headless::MovePointer(30, 20);
+    headless::AdvanceClock(100);
+    EXPECT_EQ(GetMessagePos(), static_cast<DWORD>(MAKELONG(30, 20)));
+
+    // On a display the pointer may be over another program's window or the desktop, where no
+    // input of ours tells where it is: the display is asked.
+    coretest::FakeDisplay& display = coretest::FakeDisplay::Install();
+    HWND window = CreateWindowExA(0, "static", "", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr,
+                                  nullptr, nullptr, nullptr);
+    headless::MovePointer(30, 20);
+    headless::PumpUntilIdle();
+    display.pointer = POINT{637, 2};
+    POINT p{};
+    ASSERT_TRUE(GetCursorPos(&p));
+    EXPECT_EQ(p.x, 637);
+    EXPECT_EQ(p.y, 2);
+    SetTimer(window, 1, 100, nullptr);
+    headless::AdvanceClock(100);
+    EXPECT_EQ(GetMessagePos(), static_cast<DWORD>(MAKELONG(637, 2)));
+    // Other messages keep the position they were queued with.
+    headless::MovePointer(40, 50);
+    headless::PumpUntilIdle();
+    PostMessageA(window, WM_NULL, 0, 0);
+    MSG msg;
+    ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(GetMessagePos(), static_cast<DWORD>(MAKELONG(40, 50)));
+    headless::ResetDesktop();
+}
+
 TEST_F(MessagesTest, KeysGoToTheFocus) {
     ShowWindow(m_window, SW_SHOW);
     HWND child = CreateWindowExA(0, "Recorder", "c", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10,
@@ -249,6 +311,30 @@ TEST_F(MessagesTest, KeysGoToTheFocus) {
     EXPECT_EQ(g_events[1].msg, static_cast<UINT>(WM_KEYUP));
     EXPECT_EQ(g_events[1].wParam, static_cast<WPARAM>(VK_F12));
     EXPECT_EQ(GetKeyState(VK_F12) & 0x8000, 0);
+}
+
+TEST_F(MessagesTest, KeysPressedInTheSameMillisecondEachKeepTheirCharacter) {
+    ShowWindow(m_window, SW_SHOW);
+    SetFocus(m_window);
+    headless::PumpUntilIdle();
+    g_events.clear();
+    // Punctuation made by the same key code, and one character twice, all at one tick.
+    headless::Type("';,,");
+    headless::PumpUntilIdle();
+    std::string typed;
+    for (const Event& e : g_events)
+        if (e.msg == WM_CHAR)
+            typed += static_cast<char>(e.wParam);
+    EXPECT_EQ(typed, "';,,");
+}
+
+TEST_F(MessagesTest, BeepsAreCounted) {
+    EXPECT_EQ(headless::BeepCount(), 0);
+    MessageBeep(MB_OK);
+    MessageBeep(0xFFFFFFFF);
+    EXPECT_EQ(headless::BeepCount(), 2);
+    headless::ResetDesktop();
+    EXPECT_EQ(headless::BeepCount(), 0);
 }
 
 TEST_F(MessagesTest, HotKeysAreDeliveredAndACombinationTakenIsRefused) {

@@ -1,11 +1,15 @@
 // Profile files with the platform's semantics.
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
+#include <vector>
 
 #include "platform/Win.h"
+#include "platform/core/ProfileFile.h"
 
 namespace {
 
@@ -61,8 +65,7 @@ TEST(ProfileTest, ReadingFollowsThePlatformRules) {
     EXPECT_EQ(GetPrivateProfileIntA("Main", "Word", 5, "read.ini"), 0u);
     EXPECT_EQ(GetPrivateProfileIntA("Main", "Missing", 5, "read.ini"), 5u);
     EXPECT_EQ(GetPrivateProfileIntA("Main", "Empty", 5, "read.ini"), 0u) << "present but empty";
-    EXPECT_EQ(GetPrivateProfileIntA("Main", "Missing", CW_USEDEFAULT, "read.ini"),
-              0x80000000u);
+    EXPECT_EQ(GetPrivateProfileIntA("Main", "Missing", CW_USEDEFAULT, "read.ini"), 0x80000000u);
 }
 
 TEST(ProfileTest, LongValuesAreTruncatedToTheBuffer) {
@@ -113,6 +116,122 @@ TEST(ProfileTest, WinIniLivesInTheWindowsDirectory) {
     EXPECT_STREQ(buf, "dd.MM.yyyy");
     EXPECT_NE(ReadRaw("win.ini").find("sShortDate=dd.MM.yyyy"), std::string::npos);
     EXPECT_NE(Dir().find("/velk"), std::string::npos);
+}
+
+TEST(ProfileTest, NamesThatWouldNotReadBackAreRefusedAndChangeNothing) {
+    const std::string original = "[S]\r\nk=1\r\n";
+    struct Case {
+        const char* section;
+        const char* key;
+    } cases[] = {
+        {"S", "[k"},  {"S", " [k"}, {"S", "a=b"}, {"S", "="},    {"S", ""},
+        {"S", "   "}, {"a]b", "k"}, {"]", "k"},   {"S", "a\nb"}, {"S", "a\rb"},
+        {"S", "k\r"}, {"S\n", "k"}, {"S\r", "k"}, {"x\ny", "k"},
+    };
+    for (const Case& c : cases) {
+        WriteRaw("names.ini", original);
+        EXPECT_FALSE(WritePrivateProfileStringA(c.section, c.key, "v", "names.ini"))
+            << c.section << "/" << c.key;
+        EXPECT_EQ(ReadRaw("names.ini"), original) << c.section << "/" << c.key;
+    }
+    // Deleting under such a name finds nothing to delete; that is no failure.
+    EXPECT_TRUE(WritePrivateProfileStringA("S", "a=b", nullptr, "names.ini"));
+    EXPECT_EQ(ReadRaw("names.ini"), original);
+}
+
+TEST(ProfileTest, NamesAreTakenWithoutTheBlanksAroundThem) {
+    WriteRaw("blanks.ini", "[S]\nk=1\n");
+    ASSERT_TRUE(WritePrivateProfileStringA("  S\t", " k ", "2", "blanks.ini"));
+    EXPECT_EQ(ReadRaw("blanks.ini"), "[S]\nk=2\n");
+    ASSERT_TRUE(WritePrivateProfileStringA(" New ", "\tkey ", "3", "blanks.ini"));
+    EXPECT_EQ(Get(" new", "KEY\t", "", "blanks.ini"), "3");
+    EXPECT_EQ(Get("New", "key", "", "blanks.ini"), "3");
+}
+
+TEST(ProfileTest, ANameHoldingAZeroByteIsNeitherStoredNorTakenForItsFirstPart) {
+    const char kText[] = "[S]\na\0b=1\na=2\n";
+    const std::string original(kText, sizeof kText - 1);
+    platform::ProfileFile file(original);
+    std::vector<std::string> keys = file.Keys("S");
+    ASSERT_EQ(keys.size(), 2u);
+    EXPECT_EQ(keys[0], std::string("a\0b", 3));
+    EXPECT_EQ(file.Get("S", "a"), "2");
+    EXPECT_EQ(file.Get("S", keys[0]), "1");
+    EXPECT_FALSE(platform::ProfileFile::CanStoreKey(keys[0]));
+    EXPECT_FALSE(platform::ProfileFile::CanStoreSection(std::string("S\0", 2)));
+    EXPECT_FALSE(file.Set("S", keys[0], "x"));
+    EXPECT_FALSE(file.Set(std::string("S\0T", 3), "k", "x"));
+    EXPECT_EQ(file.Contents(), original);
+    // A delete by the listed name removes that line and no other.
+    EXPECT_TRUE(file.Set("S", keys[0], std::nullopt));
+    EXPECT_EQ(file.Contents(), "[S]\na=2\n");
+}
+
+TEST(ProfileTest, ALastLineEndingInALoneCarriageReturnKeepsItsBytes) {
+    struct Case {
+        std::string before;
+        const char* section;
+        std::string after;
+    } cases[] = {
+        // The CR stays part of the value "5\r"; the new key follows on a line of its own.
+        {"[S]\r\nk=5\r", "S", "[S]\r\nk=5\r\r\nn=1\r\n"},
+        // A header line "[" CR names the section "\r"; it keeps that name.
+        {"[\r", "T", "[\r\r\n\n[T]\nn=1\n"},
+        {"[S]\r", "S", "[S]\r\r\nn=1\n"},
+        {"[S]\nk=5\r", "S", "[S]\nk=5\r\r\nn=1\n"},
+    };
+    for (const Case& c : cases) {
+        WriteRaw("cr.ini", c.before);
+        std::vector<std::string> sectionsBefore = platform::ProfileFile(c.before).Sections();
+        ASSERT_TRUE(WritePrivateProfileStringA(c.section, "n", "1", "cr.ini"));
+        std::string after = ReadRaw("cr.ini");
+        EXPECT_EQ(after, c.after);
+        EXPECT_EQ(after.compare(0, c.before.size(), c.before), 0) << "every byte kept";
+        platform::ProfileFile file(after);
+        EXPECT_EQ(file.Get(c.section, "n"), "1");
+        std::vector<std::string> sectionsAfter = file.Sections();
+        sectionsAfter.resize(sectionsBefore.size());
+        EXPECT_EQ(sectionsAfter, sectionsBefore) << "no section renamed";
+    }
+    WriteRaw("cr.ini", "[S]\r\nk=5\r");
+    ASSERT_TRUE(WritePrivateProfileStringA("S", "n", "1", "cr.ini"));
+    EXPECT_EQ(Get("S", "k", "", "cr.ini"), "5\r");
+}
+
+TEST(ProfileTest, WhatCannotBeReadOrWrittenIsLeftAlone) {
+    std::string dir = Dir();
+    // A folder in the file's place reads as a missing file and is never replaced.
+    std::filesystem::remove_all(dir + "/folder.ini");
+    std::filesystem::create_directories(dir + "/folder.ini");
+    EXPECT_EQ(Get("S", "k", "dflt", "folder.ini"), "dflt");
+    EXPECT_FALSE(WritePrivateProfileStringA("S", "k", "v", "folder.ini"));
+    EXPECT_TRUE(std::filesystem::is_directory(dir + "/folder.ini"));
+    // A read-only file keeps its contents, for root too.
+    WriteRaw("readonly.ini", "[S]\nk=1\n");
+    std::filesystem::permissions(dir + "/readonly.ini", std::filesystem::perms::owner_read);
+    EXPECT_FALSE(WritePrivateProfileStringA("S", "k", "2", "readonly.ini"));
+    EXPECT_EQ(Get("S", "k", "", "readonly.ini"), "1");
+    std::filesystem::permissions(dir + "/readonly.ini", std::filesystem::perms::owner_all);
+    EXPECT_TRUE(WritePrivateProfileStringA("S", "k", "2", "readonly.ini"));
+    // A pipe is not a profile file: reading does not wait for a writer.
+    std::string fifo = dir + "/pipe.ini";
+    remove(fifo.c_str());
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(Get("S", "k", "dflt", "pipe.ini"), "dflt");
+    EXPECT_FALSE(WritePrivateProfileStringA("S", "k", "v", "pipe.ini"));
+    remove(fifo.c_str());
+}
+
+TEST(ProfileTest, ATemporaryFileLeftByAKilledWriterIsRemovedByTheNextWrite) {
+    std::string dir = Dir();
+    WriteRaw("left.ini", "[S]\nk=1\n");
+    std::ofstream(dir + "/.left.ini.Ab12Cd") << "half a file";
+    std::ofstream(dir + "/.left.ini.keep-me") << "not ours";
+    ASSERT_TRUE(WritePrivateProfileStringA("S", "k", "2", "left.ini"));
+    EXPECT_FALSE(std::filesystem::exists(dir + "/.left.ini.Ab12Cd"));
+    EXPECT_TRUE(std::filesystem::exists(dir + "/.left.ini.keep-me"));
+    EXPECT_EQ(Get("S", "k", "", "left.ini"), "2");
+    remove((dir + "/.left.ini.keep-me").c_str());
 }
 
 } // namespace

@@ -60,6 +60,38 @@ protected:
     }
 };
 
+TEST_F(WindowsTest, TheDesktopWindowHoldsTheTopLevelWindows) {
+    HWND desktop = GetDesktopWindow();
+    ASSERT_NE(desktop, nullptr);
+    EXPECT_TRUE(IsWindow(desktop));
+    EXPECT_TRUE(IsWindowVisible(desktop));
+    char name[16] = {};
+    GetClassNameA(desktop, name, sizeof name);
+    EXPECT_STREQ(name, "#32769");
+    RECT r;
+    ASSERT_TRUE(GetClientRect(desktop, &r));
+    EXPECT_EQ(r.right, 640);
+    EXPECT_EQ(r.bottom, 480);
+    EXPECT_EQ(GetWindow(desktop, GW_CHILD), nullptr);
+    HWND a = Make("a", WS_POPUP);
+    HWND b = Make("b", WS_POPUP);
+    HWND child = Make("c", WS_CHILD, a);
+    // The children of the desktop are the top-level windows, front first.
+    std::vector<HWND> seen;
+    for (HWND w = GetWindow(desktop, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT))
+        seen.push_back(w);
+    EXPECT_EQ(seen, (std::vector<HWND>{b, a}));
+    EXPECT_FALSE(DestroyWindow(desktop));
+    // A window made with the desktop as parent is a top-level window.
+    HWND top = CreateWindowExA(0, "Logging", "t", WS_POPUP, 0, 0, 5, 5, desktop, nullptr, nullptr,
+                               nullptr);
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(GetParent(top), nullptr);
+    EXPECT_EQ(GetWindow(desktop, GW_CHILD), top);
+    EXPECT_EQ(SetParent(child, desktop), a);
+    EXPECT_EQ(GetParent(child), nullptr);
+}
+
 TEST_F(WindowsTest, CreationAndDestructionSendTheirMessagesInOrder) {
     HWND top = Make("top", WS_OVERLAPPED);
     HWND a = Make("a", WS_CHILD | WS_VISIBLE, top, 1);

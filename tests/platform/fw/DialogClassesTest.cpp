@@ -354,6 +354,30 @@ TEST_F(DialogClassesTest, TheFileDialogClassPicksAFile) {
     fs::remove_all(dir);
 }
 
+TEST_F(DialogClassesTest, ACommonDialogWithoutAParentIsOwnedByTheActiveWindow) {
+    CWnd main, active;
+    ASSERT_TRUE(main.CreateEx(0, nullptr, "Main", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 200, 150,
+                              nullptr, nullptr));
+    ASSERT_TRUE(active.CreateEx(0, nullptr, "Active", WS_OVERLAPPED | WS_VISIBLE, 50, 50, 200,
+                                150, nullptr, nullptr));
+    m_app.m_pMainWnd = &main;
+    SetActiveWindow(active);
+    HWND owner = nullptr;
+    bool mainEnabled = false;
+    CFileDialog f(TRUE);
+    Script script({[&](HWND dlg) {
+        owner = GetWindow(dlg, GW_OWNER);
+        mainEnabled = IsWindowEnabled(main) != FALSE;
+        Key(VK_ESCAPE);
+    }});
+    f.DoModal();
+    EXPECT_EQ(owner, active.m_hWnd);
+    EXPECT_TRUE(mainEnabled);
+    m_app.m_pMainWnd = nullptr;
+    main.DestroyWindow();
+    active.DestroyWindow();
+}
+
 TEST_F(DialogClassesTest, TheFontAndColourDialogClassesAnswerTheirChoices) {
     LOGFONTA initial{};
     initial.lfHeight = -13;

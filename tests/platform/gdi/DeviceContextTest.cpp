@@ -5,6 +5,8 @@
 #include "GdiTestSupport.h"
 #include "platform/Win.h"
 #include "platform/backend/headless/Headless.h"
+#include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/core/BackendDriver.h"
 
 using gditest::Canvas;
 
@@ -316,6 +318,47 @@ TEST_F(WindowDcTest, DefaultEraseFillsWithTheClassBrush) {
     headless::PumpUntilIdle();
     EXPECT_EQ(Screen(5, 5), GetSysColor(COLOR_WINDOW));
     DestroyWindow(a);
+}
+
+} // namespace
+
+namespace {
+
+// The headless desktop, counting how often the screen's pixels are asked for (on X11 each time
+// is a capture of the whole root window).
+class CountingBackend : public headless::HeadlessBackend {
+public:
+    CountingBackend() : HeadlessBackend(320, 200, 1000) {}
+    platform::Surface* ScreenSurface() override {
+        ++screenFetches;
+        return HeadlessBackend::ScreenSurface();
+    }
+    int screenFetches = 0;
+};
+
+TEST(ScreenDcTest, TheScreenIsFetchedOnlyWhenItsPixelsAreUsed) {
+    auto owned = std::make_unique<CountingBackend>();
+    CountingBackend* backend = owned.get();
+    platform::SetBackend(std::move(owned));
+
+    // What the saver's bitmap pool and picture loading do with the screen DC.
+    HDC screen = GetDC(nullptr);
+    ASSERT_NE(screen, nullptr);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 40, 30);
+    HDC memory = CreateCompatibleDC(screen);
+    EXPECT_EQ(GetDeviceCaps(screen, HORZRES), 320);
+    EXPECT_EQ(backend->screenFetches, 0);
+
+    // Reading it does fetch it.
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    EXPECT_TRUE(BitBlt(memory, 0, 0, 40, 30, screen, 0, 0, SRCCOPY));
+    EXPECT_GE(backend->screenFetches, 1);
+
+    SelectObject(memory, old);
+    DeleteDC(memory);
+    DeleteObject(bitmap);
+    ReleaseDC(nullptr, screen);
+    headless::ResetDesktop();
 }
 
 } // namespace

@@ -233,6 +233,73 @@ TEST(GdiDrawTest, MirroredBlitClipsAtTheEdges) {
     EXPECT_EQ(dst.At(2, 0), kWhite);
 }
 
+// Same-size mirrored blits of rows of every length around the vector widths, placed at odd
+// positions and cut by a clip rectangle and by the bitmap's edges: each drawn row is the source
+// row reversed, and nothing outside the clip or the destination changes.
+TEST(GdiDrawTest, WideMirroredBlitsReverseEveryRowAndStopAtTheClip) {
+    auto tag = [](int x, int y) { return static_cast<COLORREF>((y * 4096 + x + 1) & 0xFFFFFF); };
+    struct Case {
+        int width; // of the picture and of the mirrored copy
+        int x;     // where the copy starts in the 80-pixel-wide destination
+        RECT clip; // clip rectangle of the destination
+    };
+    const Case cases[] = {
+        {1, 5, {0, 0, 80, 4}},   {3, 0, {0, 0, 80, 4}},   {4, 7, {0, 0, 80, 4}},
+        {5, 2, {3, 0, 80, 4}},   {8, 1, {0, 0, 6, 4}},    {16, 9, {10, 1, 20, 3}},
+        {17, 3, {0, 0, 80, 4}},  {31, 40, {0, 0, 80, 4}}, {32, 11, {12, 0, 41, 4}},
+        {33, 50, {0, 0, 80, 4}}, {64, 8, {0, 0, 80, 4}},  {65, 30, {0, 0, 80, 4}},
+        {70, -9, {0, 0, 80, 4}}, {77, 1, {5, 0, 79, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "width " << c.width << " at " << c.x);
+        Canvas src(c.width, 4);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < c.width; ++x)
+                SetPixel(src.dc(), x, y, tag(x, y));
+        Canvas dst(80, 4);
+        IntersectClipRect(dst.dc(), c.clip.left, c.clip.top, c.clip.right, c.clip.bottom);
+        StretchBlt(dst.dc(), c.x + c.width, 0, -c.width, 4, src.dc(), 0, 0, c.width, 4, SRCCOPY);
+        SelectClipRgn(dst.dc(), nullptr); // GetPixel reads only inside the clip
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 80; ++x) {
+                const bool drawn = x >= c.x && x < c.x + c.width && x >= c.clip.left &&
+                                   x < c.clip.right && y >= c.clip.top && y < c.clip.bottom;
+                const COLORREF expected =
+                    drawn ? tag(c.width - 1 - (x - c.x), y) : RGB(255, 255, 255);
+                ASSERT_EQ(dst.At(x, y), expected) << x << "," << y;
+            }
+    }
+}
+
+// Solid fills of every length around the vector widths, from odd columns, in a bitmap wider
+// than the fill and under a clip rectangle: exactly the clipped rectangle takes the colour.
+TEST(GdiDrawTest, SolidFillsOfAnyWidthCoverExactlyTheirClippedRectangle) {
+    const COLORREF colour = RGB(0x12, 0x34, 0x56);
+    HBRUSH brush = CreateSolidBrush(colour);
+    for (int width : {1, 2, 3, 5, 7, 8, 9, 15, 16, 17, 31, 33, 64, 65, 77})
+        for (int left : {0, 1, 3})
+            for (bool clipped : {false, true}) {
+                SCOPED_TRACE(testing::Message()
+                             << "width " << width << " from " << left << " clipped " << clipped);
+                Canvas canvas(80, 5);
+                const RECT clip{2, 1, 40, 5};
+                if (clipped)
+                    IntersectClipRect(canvas.dc(), clip.left, clip.top, clip.right, clip.bottom);
+                const RECT fill{left, 0, left + width, 4};
+                EXPECT_EQ(FillRect(canvas.dc(), &fill, brush), 1);
+                SelectClipRgn(canvas.dc(), nullptr);
+                for (int y = 0; y < 5; ++y)
+                    for (int x = 0; x < 80; ++x) {
+                        bool inside = x >= fill.left && x < fill.right && y < fill.bottom;
+                        if (clipped)
+                            inside = inside && x >= clip.left && x < clip.right && y >= clip.top;
+                        ASSERT_EQ(canvas.At(x, y), inside ? colour : RGB(255, 255, 255))
+                            << x << "," << y;
+                    }
+            }
+    DeleteObject(brush);
+}
+
 TEST(GdiDrawTest, RasterOperationsCombineSourcePatternAndDestination) {
     const COLORREF d = RGB(0x0F, 0xF0, 0x55), s = RGB(0x33, 0x3C, 0x0F), p = RGB(0xA0, 0x0A, 0xFF);
     auto mask = [](COLORREF c) { return c & 0xFFFFFF; };

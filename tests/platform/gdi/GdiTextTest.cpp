@@ -1,10 +1,14 @@
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <string>
+#include <strings.h>
+#include <vector>
 
 #include "GdiTestSupport.h"
 #include "platform/Win.h"
+#include "platform/gdi/FontEngine.h"
 
 using gditest::Canvas;
 
@@ -166,6 +170,64 @@ TEST(GdiTextTest, PrefixesAreMeasuredAndUnderlined) {
     EXPECT_EQ(extraElsewhere, 0);
 }
 
+// The rows where "&l" and "l" differ (the mnemonic underline), drawn in `rect`.
+std::vector<int> UnderlineRows(Canvas& canvas, RECT rect, UINT format, bool* overGlyph) {
+    const RECT all{0, 0, 80, 40};
+    std::vector<COLORREF> plain;
+    FillRect(canvas.dc(), &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    RECT r = rect;
+    DrawTextA(canvas.dc(), "l", -1, &r, format);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 80; ++x)
+            plain.push_back(canvas.At(x, y));
+    FillRect(canvas.dc(), &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    r = rect;
+    DrawTextA(canvas.dc(), "&l", -1, &r, format);
+    std::vector<int> rows;
+    *overGlyph = false;
+    for (int y = 0; y < 40; ++y) {
+        bool differs = false;
+        for (int x = 0; x < 80; ++x)
+            if (canvas.At(x, y) != plain[static_cast<size_t>(y) * 80 + x]) {
+                differs = true;
+                *overGlyph = *overGlyph || plain[static_cast<size_t>(y) * 80 + x] != kWhite;
+            }
+        if (differs)
+            rows.push_back(y);
+    }
+    return rows;
+}
+
+TEST(GdiTextTest, AMnemonicUnderlineStaysWholeInAShortRectangle) {
+    // A font as tall as the rectangle: its cell does not fit, and its underline lies just
+    // below the rectangle's last row.
+    for (const char* face : {"DejaVu Serif", "Liberation Serif", "DejaVu Sans"})
+        for (int height : {16, 17}) {
+            SCOPED_TRACE(std::string(face) + " in " + std::to_string(height) + " pixels");
+            Canvas canvas(80, 40);
+            SelectedFont font(canvas.dc(), -height, face);
+            TEXTMETRICA tm{};
+            GetTextMetricsA(canvas.dc(), &tm);
+            ASSERT_GT(tm.tmHeight, height);
+            bool overGlyph = false;
+            const RECT rect{0, 0, 80, height};
+            const std::vector<int> unclipped =
+                UnderlineRows(canvas, rect, DT_SINGLELINE | DT_NOCLIP, &overGlyph);
+            ASSERT_FALSE(unclipped.empty());
+            ASSERT_GE(unclipped.back(), height); // where the font puts it: outside
+            const std::vector<int> kept = UnderlineRows(canvas, rect, DT_SINGLELINE, &overGlyph);
+            EXPECT_EQ(kept.size(), unclipped.size()); // every row of the line
+            ASSERT_FALSE(kept.empty());
+            EXPECT_LT(kept.back(), height); // inside the rectangle
+            EXPECT_FALSE(overGlyph);        // and still below the letter
+            // Centred in the rectangle the line fits where the font puts it, and stays there.
+            const std::vector<int> centred =
+                UnderlineRows(canvas, rect, DT_SINGLELINE | DT_VCENTER, &overGlyph);
+            EXPECT_EQ(centred, UnderlineRows(canvas, rect, DT_SINGLELINE | DT_VCENTER | DT_NOCLIP,
+                                             &overGlyph));
+        }
+}
+
 TEST(GdiTextTest, AlignmentAndClipping) {
     Canvas canvas(200, 100);
     HDC dc = canvas.dc();
@@ -308,6 +370,91 @@ TEST(GdiTextTest, TestPageRenders) {
     ASSERT_TRUE(platform::gdi::SaveBitmapPng(canvas.bitmap(), path.c_str()));
     // Text landed on the page.
     EXPECT_NE(canvas.InkBox(RECT{0, 0, W, 40}, RGB(250, 250, 245)), (RECT{0, 0, 0, 0}));
+}
+
+struct Enumerated {
+    ENUMLOGFONTA font;
+    NEWTEXTMETRICA metrics;
+    DWORD type;
+};
+
+std::vector<Enumerated> Enumerate(const char* family, int stopAfter = -1) {
+    struct Context {
+        std::vector<Enumerated> seen;
+        int stopAfter;
+    } context{{}, stopAfter};
+    Canvas canvas(1, 1);
+    EnumFontFamiliesA(
+        canvas.dc(), family,
+        [](const LOGFONTA* lf, const TEXTMETRICA* tm, DWORD type, LPARAM p) {
+            auto* c = reinterpret_cast<Context*>(p);
+            c->seen.push_back({*reinterpret_cast<const ENUMLOGFONTA*>(lf),
+                               *reinterpret_cast<const NEWTEXTMETRICA*>(tm), type});
+            return static_cast<int>(c->seen.size()) == c->stopAfter ? 0 : 1;
+        },
+        reinterpret_cast<LPARAM>(&context));
+    return context.seen;
+}
+
+TEST(GdiTextTest, EveryInstalledFamilyIsEnumeratedOnceAndMakesItsOwnFont) {
+    const std::vector<Enumerated> families = Enumerate(nullptr);
+    ASSERT_FALSE(families.empty());
+    std::vector<std::string> names;
+    for (const Enumerated& e : families) {
+        names.push_back(e.font.elfLogFont.lfFaceName);
+        EXPECT_EQ(e.type, static_cast<DWORD>(TRUETYPE_FONTTYPE));
+        // The upright face stands for its family, unless the family has none.
+        if (e.font.elfLogFont.lfItalic) {
+            for (const Enumerated& style : Enumerate(e.font.elfLogFont.lfFaceName))
+                EXPECT_TRUE(style.font.elfLogFont.lfItalic) << names.back();
+        }
+    }
+    for (size_t i = 1; i < names.size(); ++i)
+        EXPECT_LT(strcasecmp(names[i - 1].c_str(), names[i].c_str()), 0) << names[i];
+    // The fonts the program depends on are there, by their own names.
+    for (const char* family : {"DejaVu Sans", "DejaVu Serif", "Liberation Sans", "Liberation Mono"})
+        EXPECT_NE(std::find(names.begin(), names.end(), family), names.end()) << family;
+    // A family's LOGFONTA makes a font of that very family.
+    for (const Enumerated& e : families) {
+        platform::gdi::FontInstance* font = platform::gdi::FontEngine::Resolve(e.font.elfLogFont);
+        ASSERT_NE(font, nullptr);
+        EXPECT_STRCASEEQ(font->Metrics().faceName.c_str(), e.font.elfLogFont.lfFaceName);
+    }
+}
+
+TEST(GdiTextTest, AFamilyIsEnumeratedStyleByStyle) {
+    const std::vector<Enumerated> styles = Enumerate("dejavu sans mono");
+    ASSERT_GE(styles.size(), 2u);
+    bool regular = false, bold = false;
+    for (const Enumerated& e : styles) {
+        EXPECT_STREQ(e.font.elfLogFont.lfFaceName, "DejaVu Sans Mono");
+        EXPECT_EQ(e.font.elfLogFont.lfPitchAndFamily & 0x03, FIXED_PITCH);
+        EXPECT_EQ(e.metrics.tmPitchAndFamily & TMPF_FIXED_PITCH, 0); // set means variable
+        const std::string style = reinterpret_cast<const char*>(e.font.elfStyle);
+        if (e.font.elfLogFont.lfWeight >= FW_BOLD && !e.font.elfLogFont.lfItalic) {
+            bold = true;
+            EXPECT_NE(style.find("Bold"), std::string::npos);
+            EXPECT_TRUE(e.metrics.ntmFlags & NTM_BOLD);
+        }
+        if (e.font.elfLogFont.lfWeight == FW_NORMAL && !e.font.elfLogFont.lfItalic) {
+            regular = true;
+            EXPECT_TRUE(e.metrics.ntmFlags & NTM_REGULAR);
+        }
+    }
+    EXPECT_TRUE(regular);
+    EXPECT_TRUE(bold);
+    EXPECT_TRUE(Enumerate("No Such Family At All").empty());
+}
+
+TEST(GdiTextTest, EnumerationStopsWhenTheCallbackSaysSo) {
+    EXPECT_EQ(Enumerate(nullptr, 2).size(), 2u);
+    Canvas canvas(1, 1);
+    auto stop = [](const LOGFONTA*, const TEXTMETRICA*, DWORD, LPARAM) { return 0; };
+    auto go = [](const LOGFONTA*, const TEXTMETRICA*, DWORD, LPARAM) { return 7; };
+    EXPECT_EQ(EnumFontFamiliesA(canvas.dc(), nullptr, stop, 0), 0);
+    EXPECT_EQ(EnumFontFamiliesA(canvas.dc(), nullptr, go, 0), 7);
+    EXPECT_EQ(EnumFontFamiliesA(canvas.dc(), "No Such Family", go, 0), 0);
+    EXPECT_EQ(EnumFontFamiliesA(nullptr, nullptr, go, 0), 0);
 }
 
 } // namespace

@@ -129,6 +129,26 @@ TEST_F(ButtonTest, AnOwnerDrawnButtonIsDrawnByItsParentWithItsState) {
     EXPECT_TRUE(draws.back().itemState & ODS_DISABLED);
 }
 
+TEST_F(ButtonTest, WhatTheOwnerLeavesUndrawnShowsTheParentsBackground) {
+    Host host;
+    host.handler = [&](HWND, UINT msg, WPARAM, LPARAM lParam, bool* handled) -> LRESULT {
+        if (msg != WM_DRAWITEM)
+            return 0;
+        const auto* dis = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
+        const RECT corner{0, 0, 10, 10};
+        FillRect(dis->hDC, &corner, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+        *handled = true;
+        return TRUE;
+    };
+    HWND b = host.Make("button", "", BS_OWNERDRAW, 20, 20, 72, 72, 1083);
+    uitest::Pump();
+    HDC dc = GetDC(b);
+    EXPECT_EQ(GetPixel(dc, 5, 5), RGB(0, 0, 0));
+    EXPECT_EQ(GetPixel(dc, 36, 36), GetSysColor(COLOR_BTNFACE));
+    EXPECT_EQ(GetPixel(dc, 71, 71), GetSysColor(COLOR_BTNFACE));
+    ReleaseDC(b, dc);
+}
+
 TEST_F(ButtonTest, ACheckedFlatBoxWithoutTextShowsItsMark) {
     Host host;
     HWND b = host.Make("button", "", BS_AUTOCHECKBOX | BS_FLAT, 10, 10, 13, 13, 513);

@@ -1,4 +1,5 @@
 // The file, font and colour dialogs, driven through their windows as a user would.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -184,11 +185,11 @@ TEST_F(CommonDialogTest, AFontChosenIsAnsweredAsALogicalFont) {
         ModalScript::Do([&](HWND d) {
             initialFace = uitest::TextOf(GetDlgItem(d, 0x0480));
             initialSize = uitest::TextOf(GetDlgItem(d, 0x0482));
-            // Choose "Times New Roman" from the face list, "Bold Italic", 20 points, underline.
+            // Choose "Liberation Serif" from the face list, "Bold Italic", 20 points, underline.
             HWND faces = GetDlgItem(d, 0x0460);
             int i =
                 static_cast<int>(SendMessageA(faces, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
-                                              reinterpret_cast<LPARAM>("Times New Roman")));
+                                              reinterpret_cast<LPARAM>("Liberation Serif")));
             SendMessageA(faces, LB_SETTOPINDEX, static_cast<WPARAM>(i), 0);
             RECT r;
             SendMessageA(faces, LB_GETITEMRECT, static_cast<WPARAM>(i),
@@ -210,9 +211,10 @@ TEST_F(CommonDialogTest, AFontChosenIsAnsweredAsALogicalFont) {
         ModalScript::Do([&](HWND d) { uitest::Click(GetDlgItem(d, IDOK)); }),
     });
     ASSERT_TRUE(ChooseFontA(&cf));
+    // The starting face keeps its name even where no font of that name is installed.
     EXPECT_EQ(initialFace, "Arial");
     EXPECT_EQ(initialSize, "12");
-    EXPECT_STREQ(lf.lfFaceName, "Times New Roman");
+    EXPECT_STREQ(lf.lfFaceName, "Liberation Serif");
     EXPECT_EQ(lf.lfHeight, -27); // 20 points at 96 pixels per inch
     EXPECT_EQ(lf.lfWeight, FW_BOLD);
     EXPECT_EQ(lf.lfItalic, 1);
@@ -227,6 +229,38 @@ TEST_F(CommonDialogTest, AFontChosenIsAnsweredAsALogicalFont) {
     HFONT f = CreateFontIndirectA(&lf);
     EXPECT_NE(f, nullptr);
     DeleteObject(f);
+}
+
+TEST_F(CommonDialogTest, TheFontDialogListsTheFamiliesInstalled) {
+    std::vector<std::string> installed;
+    HDC dc = CreateCompatibleDC(nullptr);
+    EnumFontFamiliesA(
+        dc, nullptr,
+        [](const LOGFONTA* lf, const TEXTMETRICA*, DWORD, LPARAM list) {
+            reinterpret_cast<std::vector<std::string>*>(list)->push_back(lf->lfFaceName);
+            return 1;
+        },
+        reinterpret_cast<LPARAM>(&installed));
+    DeleteDC(dc);
+    LOGFONTA lf{};
+    CHOOSEFONTA cf{};
+    cf.lStructSize = sizeof cf;
+    cf.lpLogFont = &lf;
+    cf.Flags = CF_SCREENFONTS;
+    std::vector<std::string> listed;
+    std::string initialFace;
+    ModalScript script({
+        ModalScript::Do([&](HWND d) {
+            listed = ListItems(GetDlgItem(d, 0x0460));
+            initialFace = uitest::TextOf(GetDlgItem(d, 0x0480));
+            uitest::Key(VK_ESCAPE);
+        }),
+    });
+    EXPECT_FALSE(ChooseFontA(&cf));
+    EXPECT_EQ(listed, installed);
+    EXPECT_NE(std::find(listed.begin(), listed.end(), "DejaVu Serif"), listed.end());
+    // Without a starting font the dialog shows the system font's family, which is listed.
+    EXPECT_NE(std::find(listed.begin(), listed.end(), initialFace), listed.end());
 }
 
 TEST_F(CommonDialogTest, TheFontDialogRefusesASizeThatIsNotANumber) {

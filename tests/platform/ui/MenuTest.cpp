@@ -273,6 +273,29 @@ TEST_F(MenuTest, APopupMenuCanReturnItsCommand) {
     DestroyMenu(popup);
 }
 
+TEST_F(MenuTest, AnotherWindowBecomingActiveClosesTheMenuAndFreesTheInput) {
+    // A timer of the program opens a full-screen window while the menu is open.
+    static HWND s_cover = nullptr;
+    s_cover = nullptr;
+    SetTimer(nullptr, 0, 500, [](HWND, UINT, UINT_PTR id, DWORD) {
+        KillTimer(nullptr, id);
+        s_cover = CreateWindowExA(WS_EX_TOPMOST, "static", "", WS_POPUP | WS_VISIBLE, 0, 0,
+                                  GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
+                                  nullptr, nullptr, nullptr, nullptr);
+    });
+    // Nothing to do in the menu: it waits, and the timer fires.
+    ModalScript script({[](HWND) { return false; }});
+    uitest::ClickAt(BarItem(0));
+    uitest::Pump();
+    ASSERT_NE(s_cover, nullptr);
+    EXPECT_EQ(GetActiveWindow(), s_cover);
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_EQ(m_log.order.back(), static_cast<UINT>(WM_EXITMENULOOP));
+    EXPECT_EQ(m_log.selects.back(), (std::pair<UINT, UINT>{0, 0xFFFF}));
+    EXPECT_TRUE(m_log.commands.empty());
+    DestroyWindow(s_cover);
+}
+
 // Takes the queued key messages without handling them, so that GetKeyState (which follows the
 // messages taken) sees the keys held.
 void TakeKeyMessages() {

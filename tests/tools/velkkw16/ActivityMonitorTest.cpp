@@ -95,6 +95,21 @@ TEST_F(ActivityMonitorTest, EndsAfterTheLastClientHasTerminated) {
     EXPECT_EQ(headless::ProgramStartCount("VELKKW16"), 2);
 }
 
+TEST_F(ActivityMonitorTest, AClientThatComesBeforeTheEndKeepsTheMonitor) {
+    HWND monitor = Start();
+    SendMessageA(monitor, m_initiate, 0, 0);
+    SendMessageA(monitor, m_terminate, 0, 0);
+    // A new client finds the window before the monitor has ended.
+    SendMessageA(monitor, m_initiate, 0, 0);
+    headless::PumpUntilIdle();
+    EXPECT_TRUE(IsWindow(monitor));
+    headless::AdvanceClock(2000);
+    EXPECT_EQ(Query(monitor), 2);
+    SendMessageA(monitor, m_terminate, 0, 0);
+    headless::PumpUntilIdle();
+    EXPECT_FALSE(IsWindow(monitor));
+}
+
 TEST_F(ActivityMonitorTest, ASecondCopyFindsTheFirstAndEnds) {
     HWND first = Start();
     ASSERT_NE(first, nullptr);

@@ -1,0 +1,288 @@
+#include "app/MainFrame.h"
+
+#include <cstring>
+#include <strings.h>
+
+#include "app/ControlPanel.h"
+#include "about/AboutSheet.h"
+#include "app/FamilyMessages.h"
+#include "app/SaverApp.h"
+#include "caltime/CalTimeLibrary.h"
+#include "mlib/MString.h"
+#include "mlib/WindowPlacement.h"
+#include "platform/fw/CWinApp.h"
+#include "saver/SaverWindowClass.h"
+#include "saver/SysColorCache.h"
+#include "setup/SaverSettings.h"
+#include "watch/SaverController.h"
+
+namespace {
+
+constexpr UINT kProductTitleId = 2;
+constexpr UINT kVersionId = 258;
+constexpr UINT kAboutPictureId = 100;
+constexpr UINT kIconId = 2;
+constexpr UINT kBlankPromptId = 291;
+// "VELKToolbar_Select" shows a prompt when the high word of lParam says so.
+constexpr UINT kToolbarPromptCode = 8;
+
+struct PromptEntry {
+    UINT commandId;
+    UINT promptId;
+};
+constexpr PromptEntry kPrompts[] = {
+    {100, 299},          {101, 268},          {102, 270},         {103, 272},
+    {104, 271},          {105, 275},          {106, 276},         {107, 273},
+    {108, 277},          {111, 280},          {SC_SIZE, 281},     {SC_MOVE, 282},
+    {SC_MINIMIZE, 283},  {SC_MAXIMIZE, 284},  {SC_NEXTWINDOW, 285}, {SC_PREVWINDOW, 286},
+    {SC_CLOSE, 287},     {SC_RESTORE, 288},   {SC_TASKLIST, 289},
+};
+
+} // namespace
+
+MainFrame::MainFrame()
+    : m_windowPos(SaverSettings::File(), kProductTitleId),
+      m_freeResources(SaverSettings::FreeResources()),
+      m_hideIcon(SaverSettings::HideIcon()) {}
+
+MainFrame::~MainFrame() {
+    DestroyController();
+    DestroyPanel();
+}
+
+MainFrame* MainFrame::FromApp() {
+    CWinApp* app = AfxGetApp();
+    return app ? dynamic_cast<MainFrame*>(app->m_pMainWnd) : nullptr;
+}
+
+BOOL MainFrame::PreCreateWindow(CREATESTRUCTA& cs) {
+    m_windowPos.SetWindow(m_hWnd);
+    cs.x = m_windowPos.ReadLeft();
+    cs.y = m_windowPos.ReadTop();
+    cs.cx = CW_USEDEFAULT;
+    cs.cy = CW_USEDEFAULT;
+    cs.lpszClass = SaverApp::WindowClass().GetName();
+    return CFrameWnd::PreCreateWindow(cs);
+}
+
+// ---- Panel and controller -------------------------------------------------------------------
+
+BOOL MainFrame::CreatePanel() {
+    if (m_pPanel)
+        return TRUE;
+    m_pPanel = new ControlPanel;
+    if (!m_pPanel->Create(this))
+        return FALSE;
+    FitWindowToChild(m_hWnd, m_pPanel->m_hWnd);
+    ::ShowWindow(m_pPanel->m_hWnd, SW_SHOWNORMAL);
+    return TRUE;
+}
+
+BOOL MainFrame::CreateController() {
+    if (m_pController)
+        return TRUE;
+    m_pController = new SaverController;
+    return m_pController->Create(this);
+}
+
+void MainFrame::DestroyPanel() {
+    if (!m_pPanel)
+        return;
+    if (::IsWindow(m_pPanel->m_hWnd))
+        m_pPanel->DestroyWindow();
+    delete m_pPanel;
+    m_pPanel = nullptr;
+}
+
+void MainFrame::DestroyController() {
+    if (!m_pController)
+        return;
+    if (::IsWindow(m_pController->m_hWnd))
+        m_pController->DestroyWindow();
+    delete m_pController;
+    m_pController = nullptr;
+}
+
+void MainFrame::AfterSettingsChanged() {
+    m_hideIcon.Reload(SaverSettings::kDefaultHideIcon);
+    m_hideIcon.Read();
+    if (m_pController)
+        m_pController->LoadSettings();
+}
+
+// ---- Prompts --------------------------------------------------------------------------------
+
+UINT MainFrame::PromptIdFor(UINT id) {
+    for (const PromptEntry& e : kPrompts)
+        if (e.commandId == id)
+            return e.promptId;
+    return kBlankPromptId;
+}
+
+void MainFrame::ShowMenuPrompt(UINT id) {
+    if (m_pPanel && ::IsWindow(m_pPanel->m_hWnd))
+        m_pPanel->ShowPrompt(PromptIdFor(id));
+}
+
+// ---- Messages -------------------------------------------------------------------------------
+
+LRESULT MainFrame::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_MENUSELECT) {
+        ShowMenuPrompt(LOWORD(wParam));
+        return CFrameWnd::WindowProc(msg, wParam, lParam);
+    }
+    LRESULT result = 0;
+    if (OnFamilyMessage(msg, wParam, lParam, &result))
+        return result;
+    return CFrameWnd::WindowProc(msg, wParam, lParam);
+}
+
+bool MainFrame::OnFamilyMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    if (msg < 0xC000)
+        return false;
+    FamilyMessages& family = FamilyMessages::Instance();
+    if (msg == family.KillApps() || msg == family.KillTaskManApps()) {
+        *result = 0;
+        ::PostMessageA(m_hWnd, WM_CLOSE, 0, 0);
+        return true;
+    }
+    if (msg == family.LaunchMenuBuild()) {
+        *result = 0;
+        return true;
+    }
+    if (msg == family.ToolbarSelect()) {
+        if (HIWORD(lParam) == kToolbarPromptCode)
+            ShowMenuPrompt(static_cast<UINT>(wParam));
+        *result = 0;
+        return true;
+    }
+    return false;
+}
+
+int MainFrame::OnCreate(LPCREATESTRUCTA cs) {
+    if (CFrameWnd::OnCreate(cs) == -1)
+        return -1;
+    if (!CreatePanel() || !CreateController())
+        return -1;
+    FamilyMessages::Instance().RegisterAll();
+    // The companion library that would answer "System Status" is never loaded.
+    if (HMENU menu = ::GetMenu(m_hWnd)) {
+        ::DeleteMenu(menu, kSystemStatusCommand, MF_BYCOMMAND);
+        ::DrawMenuBar(m_hWnd);
+    }
+    return 0;
+}
+
+void MainFrame::OnDestroy() {
+    DestroyController();
+    DestroyPanel();
+    CFrameWnd::OnDestroy();
+}
+
+BOOL MainFrame::OnEraseBkgnd(HDC) {
+    return TRUE; // the panel covers the client area
+}
+
+void MainFrame::OnSysColorChange() {
+    ResetSysColorCache();
+}
+
+void MainFrame::OnEndSession(BOOL ending) {
+    if (ending)
+        UnregisterSaverWindowClass();
+    CFrameWnd::OnEndSession(ending);
+}
+
+void MainFrame::OnMove(int x, int y) {
+    m_windowPos.SetWindow(m_hWnd);
+    m_windowPos.Save();
+    CFrameWnd::OnMove(x, y);
+}
+
+void MainFrame::OnSize(UINT type, int cx, int cy) {
+    if (type == SIZE_MINIMIZED) {
+        if (m_hideIcon.Read())
+            ::PostMessageA(m_hWnd, WM_COMMAND, kHideWindowCommand, 0);
+        if (m_freeResources.Read())
+            DestroyPanel();
+    } else {
+        CreatePanel();
+    }
+    CFrameWnd::OnSize(type, cx, cy);
+}
+
+void MainFrame::OnSetFocus(HWND) {
+    if (m_pPanel && ::IsWindow(m_pPanel->m_hWnd))
+        ::SetFocus(m_pPanel->m_hWnd);
+}
+
+void MainFrame::OnWinIniChange(LPCSTR section) {
+    if (!section || strcasecmp(section, "Intl") == 0)
+        ReReadIntlSettings();
+}
+
+BOOL MainFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
+    CWinApp* app = AfxGetApp();
+    switch (LOWORD(wParam)) {
+    case kSetupCommand:
+        if (m_pPanel)
+            m_pPanel->RunSetup();
+        return TRUE;
+    case kExitCommand:
+        ::SendMessageA(m_hWnd, WM_CLOSE, 0, 0);
+        return TRUE;
+    case kHelpContentsCommand:
+        if (app)
+            app->WinHelp(0, HELP_CONTENTS);
+        return TRUE;
+    case kTroubleShootingCommand:
+        if (app)
+            app->WinHelp(kTroubleShootingContext, HELP_CONTEXT);
+        return TRUE;
+    case kHelpSearchCommand:
+        if (app)
+            app->WinHelp(reinterpret_cast<DWORD_PTR>(""), HELP_PARTIALKEY);
+        return TRUE;
+    case kHelpOnHelpCommand:
+        if (app)
+            app->WinHelp(0, HELP_HELPONHELP);
+        return TRUE;
+    case kAboutCommand:
+        ShowAbout();
+        return TRUE;
+    case kProductsCommand:
+        if (app)
+            app->WinHelp(kProductsContext, HELP_CONTEXT);
+        return TRUE;
+    case kOrderFormCommand:
+        if (app)
+            app->WinHelp(kOrderFormContext, HELP_CONTEXT);
+        return TRUE;
+    case kSystemStatusCommand:
+        return TRUE;
+    case kToggleHideIconCommand: {
+        MProfileBool hideIcon = SaverSettings::HideIcon();
+        hideIcon.Write(!hideIcon.Read());
+        m_hideIcon.Reload(SaverSettings::kDefaultHideIcon);
+        return TRUE;
+    }
+    case kHideWindowCommand:
+        ::ShowWindow(m_hWnd, SW_HIDE);
+        return TRUE;
+    case kNewsletterCommand:
+        StartNewsletter();
+        return TRUE;
+    default:
+        break;
+    }
+    return CFrameWnd::OnCommand(wParam, lParam);
+}
+
+void MainFrame::StartNewsletter() {
+    const MString& dir = MProfile::ProgramDirectory();
+    ::ShellExecuteA(m_hWnd, nullptr, "WINHELP.EXE", "VELKNEWS.HLP", dir, SW_SHOWNA);
+}
+
+void MainFrame::ShowAbout() {
+    ShowAboutSheet(this, kProductTitleId, kVersionId, kAboutPictureId, kIconId);
+}

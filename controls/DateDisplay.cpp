@@ -1,0 +1,52 @@
+#include "controls/DateDisplay.h"
+
+#include "controls/LaunchDateApp.h"
+#include "saver/ClientVisibility.h"
+
+namespace {
+
+constexpr int kTextRoom = 255; // characters; the buffer holds one more
+
+MString FormatDate(const CalTime& date, const char* format) {
+    char buffer[kTextRoom + 1] = {};
+    date.Format(buffer, kTextRoom, format);
+    return MString(buffer);
+}
+
+} // namespace
+
+void DateDisplay::ShortenDateText(const CalTime& date, MString& text, const char* longDirective,
+                                  const char* shortDirective) {
+    const MString longForm = FormatDate(date, longDirective);
+    if (longForm.IsEmpty())
+        return;
+    text.ReplaceFirst(longForm, FormatDate(date, shortDirective));
+}
+
+void DateDisplay::OnTick() {
+    if (!IsClientVisible(m_hWnd))
+        return;
+    const CalTime now;
+    if (now.day != m_lastDay || now.month != m_lastMonth || now.year != m_lastYear)
+        Refresh();
+}
+
+void DateDisplay::Refresh() {
+    const CalTime now;
+    m_lastDay = now.day;
+    m_lastMonth = now.month;
+    m_lastYear = now.year;
+    MString text = FormatDate(now, "%lD");
+    static constexpr const char* kSteps[][2] = {{"%lW", "%W"}, {"%lM", "%M"}, {"%ly", "%y"}};
+    for (const auto& step : kSteps) {
+        bool measured = false;
+        if (!IsTooWide(text, TooWide::WhenAtLeast, &measured))
+            break;
+        ShortenDateText(now, text, step[0], step[1]);
+    }
+    SetText(text);
+}
+
+void DateDisplay::OnDoubleClick() {
+    LaunchDateApp();
+}

@@ -1,0 +1,70 @@
+#include "mlib/MEditInt.h"
+
+#include <cstdlib>
+#include <vector>
+
+#include "setup/MProfile.h"
+
+const MRuntimeClass MEditInt::s_runtimeClass = {"MEditInt", sizeof(MEditInt), 0xFFFF, nullptr,
+                                                &MEdit::s_runtimeClass};
+
+namespace {
+// Only this many leading characters of the text take part in the range check.
+constexpr int32_t kCheckedLength = 6;
+} // namespace
+
+MEditInt::MEditInt() {
+    MProfile win("win.ini", MProfile::Place::WindowsDirectory);
+    m_decimal = win.ReadString("intl", "sDecimal", ".");
+    m_thousand = win.ReadString("intl", "sThousand", ",");
+}
+
+void MEditInt::SetRange(int32_t minimum, int32_t maximum) {
+    m_minimum = minimum;
+    m_maximum = maximum;
+}
+
+bool MEditInt::LetThrough(char ch) const {
+    if (ch == '\b' || (ch >= '0' && ch <= '9') || ch == '.')
+        return true;
+    if (ch == '+' || ch == '-')
+        return m_allowSign;
+    return (!m_decimal.IsEmpty() && ch == m_decimal[0]) ||
+           (!m_thousand.IsEmpty() && ch == m_thousand[0]);
+}
+
+bool MEditInt::Acceptable(const MString& text) const {
+    MString head = text.Left(kCheckedLength);
+    if (head.IsEmpty() || head.Compare("-") == 0)
+        return true;
+    long value = strtol(head, nullptr, 10);
+    return value >= m_minimum && value <= m_maximum;
+}
+
+MString MEditInt::Text() const {
+    std::vector<char> buffer(static_cast<size_t>(::GetWindowTextLengthA(m_hWnd)) + 1, '\0');
+    ::GetWindowTextA(m_hWnd, buffer.data(), static_cast<int>(buffer.size()));
+    return MString(buffer.data());
+}
+
+void MEditInt::OnChar(UINT ch, UINT repeat, UINT flags) {
+    if (::GetWindowLongA(m_hWnd, GWL_STYLE) & ES_READONLY) {
+        MessageBeep(MB_OK);
+        return;
+    }
+    if (!LetThrough(static_cast<char>(ch))) {
+        MessageBeep(MB_OK);
+        return;
+    }
+    int start = 0, end = 0;
+    GetSel(start, end);
+    // The whole text is kept for putting back: only the check looks at its first characters,
+    // and a longer text must not lose its tail when a character is refused.
+    const MString before = Text();
+    MEdit::OnChar(ch, repeat, flags);
+    if (!m_hWnd || Acceptable(Text()))
+        return;
+    ::SetWindowTextA(m_hWnd, before);
+    SetSel(start, end, TRUE);
+    MessageBeep(MB_OK);
+}

@@ -1,0 +1,284 @@
+// The desktop's screen-saver conventions on a real X server with a private session bus, driven
+// by the real clients: a program registered as the desktop's saver is held off while a player
+// holds it on the bus, until the cookie is released (by anyone) or the player leaves; while an
+// X client suspends the server's saver, until it resumes or goes; while xdg-screensaver holds
+// it for a window, until resume or until the window is destroyed; while `xset s off` holds the
+// server's time-out at 0. SetActive, `xset s activate` and `xdg-screensaver activate` ask for
+// the saver at once; SimulateUserActivity, `xset s reset` and the program's NoteUserActivity
+// restart the idle count; GetActive, GetActiveTime and ActiveChanged follow what the program
+// reports. Without a session bus the program runs on, silently, with the X rules.
+#include <cstdio>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "tests/e2e/support/E2ETest.h"
+#include "tests/e2e/support/PrivateSessionBus.h"
+
+namespace e2e {
+namespace {
+
+constexpr const char* kService = "org.freedesktop.ScreenSaver";
+constexpr const char* kPath = "/org/freedesktop/ScreenSaver";
+
+class DesktopSaverTest : public E2ETest {
+protected:
+    void SetUp() override {
+        E2ETest::SetUp();
+        ASSERT_TRUE(m_bus.Start()) << m_bus.Error();
+        // xdg-screensaver keeps its state in /tmp under the user's name and the display.
+        m_user = "orvane-e2e-" + std::to_string(getpid());
+    }
+    void TearDown() override {
+        E2ETest::TearDown();
+        m_bus.Stop();
+        std::error_code ignored;
+        for (const auto& entry : std::filesystem::directory_iterator("/tmp", ignored))
+            if (entry.path().filename().string().rfind("xdg-screensaver-" + m_user, 0) == 0)
+                std::filesystem::remove(entry.path(), ignored);
+    }
+
+    std::map<std::string, std::string> Environment(bool withBus = true) const {
+        auto env = ProgramEnvironment();
+        if (withBus)
+            env["DBUS_SESSION_BUS_ADDRESS"] = m_bus.Address();
+        env["USER"] = m_user;
+        return env;
+    }
+
+    // The program under test, once it owns the service's name (when it has a bus).
+    ChildProcess& StartSaver(bool withBus = true) {
+        auto p = std::make_unique<ChildProcess>();
+        EXPECT_TRUE(p->Start(std::string(E2E_PROGRAM_DIR) + "/e2e_desktop_saver", {},
+                             Environment(withBus)));
+        m_programs.push_back(std::move(p));
+        ChildProcess& saver = *m_programs.back();
+        EXPECT_TRUE(saver.WaitForLine("HELLO x11", 10000)) << saver.Output();
+        if (withBus) {
+            EXPECT_TRUE(WaitUntil([&] { return NameOwned(); }, 5000))
+                << "the service did not take its name";
+        }
+        return saver;
+    }
+    ChildProcess& StartHelper(const std::string& name) {
+        auto p = std::make_unique<ChildProcess>();
+        EXPECT_TRUE(p->Start(std::string(E2E_PROGRAM_DIR) + "/" + name, {}, Environment()));
+        m_programs.push_back(std::move(p));
+        return *m_programs.back();
+    }
+
+    // Runs a client to its end; its standard output, or nullopt when it failed.
+    std::optional<std::string> Run(const std::string& program, const std::vector<std::string>& args,
+                                   bool withBus = true) {
+        std::string path = FindOnPath(program);
+        if (path.empty()) {
+            ADD_FAILURE() << program << " is not installed (scripts/install-deps installs it)";
+            return std::nullopt;
+        }
+        ChildProcess client;
+        // xdg-screensaver leaves a watcher behind that keeps the output open: no capture.
+        bool capture = program != "xdg-screensaver";
+        if (!client.Start(path, args, Environment(withBus), capture))
+            return std::nullopt;
+        auto status = client.WaitExit(15000);
+        if (status != std::optional<int>(0)) {
+            ADD_FAILURE() << program << " failed: " << client.Output();
+            return std::nullopt;
+        }
+        return capture ? client.Output() : std::string();
+    }
+    std::optional<std::string> Gdbus(const std::string& method,
+                                     const std::vector<std::string>& args = {}) {
+        std::vector<std::string> all{
+            "call",          "--session", "--dest",   kService,
+            "--object-path", kPath,       "--method", std::string(kService) + "." + method};
+        all.insert(all.end(), args.begin(), args.end());
+        return Run("gdbus", all);
+    }
+    bool NameOwned() {
+        auto out = Run("gdbus", {"call", "--session", "--dest", "org.freedesktop.DBus",
+                                 "--object-path", "/org/freedesktop/DBus", "--method",
+                                 "org.freedesktop.DBus.NameHasOwner", kService});
+        return out && out->find("true") != std::string::npos;
+    }
+
+    bool Inhibited(ChildProcess& saver) {
+        return Ask(saver, "inhibited", "INHIBITED") == "INHIBITED 1";
+    }
+    bool HeldOff(ChildProcess& saver) {
+        return WaitUntil([&] { return Inhibited(saver); }, 5000);
+    }
+    bool Released(ChildProcess& saver) {
+        return WaitUntil([&] { return !Inhibited(saver); }, 5000);
+    }
+    int Idle(ChildProcess& saver) {
+        int idle = -1;
+        sscanf(Ask(saver, "idle", "IDLE").c_str(), "IDLE %d", &idle);
+        return idle;
+    }
+    bool Requested(ChildProcess& saver, const std::string& what) {
+        return saver.WaitForLine("REQUEST " + what, 5000).has_value();
+    }
+
+    // Waits for a message dbus-monitor reports whose header line holds `what`.
+    static bool WaitForSignal(ChildProcess& monitor, const std::string& what) {
+        for (;;) {
+            auto line = monitor.WaitForLine("signal ", 5000);
+            if (!line)
+                return false;
+            if (line->find(what) != std::string::npos)
+                return true;
+        }
+    }
+    // The value of the next ActiveChanged of the service's main object, as dbus-monitor prints
+    // it (a header line, then the argument).
+    static std::optional<bool> NextActiveChanged(ChildProcess& monitor) {
+        if (!WaitForSignal(monitor, "path=" + std::string(kPath) + ";"))
+            return std::nullopt;
+        auto value = monitor.WaitForLine("   boolean ", 5000);
+        if (!value)
+            return std::nullopt;
+        return value->find("true") != std::string::npos;
+    }
+
+    PrivateSessionBus m_bus;
+    std::string m_user;
+};
+
+TEST_F(DesktopSaverTest, ABusHoldLastsUntilItsCookieIsReleasedOrItsClientLeaves) {
+    ChildProcess& saver = StartSaver();
+    EXPECT_FALSE(Inhibited(saver));
+
+    ChildProcess& player = StartHelper("e2e_bus_player");
+    ASSERT_TRUE(player.WaitForLine("CONNECTED", 5000));
+    std::string cookie = Ask(player, "inhibit", "COOKIE");
+    ASSERT_NE(cookie, "") << player.Output();
+    EXPECT_TRUE(HeldOff(saver));
+    // Released by another program with the cookie, as xdg-screensaver's resume does.
+    ASSERT_TRUE(Gdbus("UnInhibit", {cookie.substr(7)}));
+    EXPECT_TRUE(Released(saver));
+
+    // Held again, and released by the player leaving the bus without a word.
+    ASSERT_NE(Ask(player, "inhibit", "COOKIE"), "");
+    EXPECT_TRUE(HeldOff(saver));
+    player.Stop(0);
+    EXPECT_TRUE(Released(saver));
+
+    // A script's hold lasts as long as the script: dbus-send leaves at once.
+    auto out = Run("dbus-send",
+                   {"--session", "--print-reply", "--dest=" + std::string(kService), "/ScreenSaver",
+                    std::string(kService) + ".Inhibit", "string:script", "string:just a moment"});
+    ASSERT_TRUE(out);
+    EXPECT_NE(out->find("uint32"), std::string::npos) << *out;
+    EXPECT_TRUE(Released(saver));
+}
+
+TEST_F(DesktopSaverTest, BusRequestsReachTheSaver) {
+    ChildProcess& saver = StartSaver();
+    auto accepted = Gdbus("SetActive", {"true"});
+    ASSERT_TRUE(accepted);
+    EXPECT_EQ(*accepted, "(true,)\n");
+    EXPECT_TRUE(Requested(saver, "activate"));
+    ASSERT_TRUE(
+        Run("dbus-send", {"--session", "--print-reply", "--dest=" + std::string(kService),
+                          "/ScreenSaver", std::string(kService) + ".SetActive", "boolean:false"}));
+    EXPECT_TRUE(Requested(saver, "deactivate"));
+
+    // Simulated activity restarts the display's idle count, as input would.
+    ASSERT_TRUE(WaitUntil([&] { return Idle(saver) >= 2; }, 5000));
+    ASSERT_TRUE(Gdbus("SimulateUserActivity"));
+    EXPECT_TRUE(Requested(saver, "activity"));
+    EXPECT_EQ(Idle(saver), 0);
+}
+
+TEST_F(DesktopSaverTest, GetActiveGetActiveTimeAndActiveChangedFollowTheSaver) {
+    ChildProcess& saver = StartSaver();
+    EXPECT_EQ(Gdbus("GetActive").value_or(""), "(false,)\n");
+    ChildProcess monitor;
+    ASSERT_TRUE(monitor.Start(FindOnPath("dbus-monitor"),
+                              {"--session", "type='signal',interface='" + std::string(kService) +
+                                                "',member='ActiveChanged'"},
+                              Environment()));
+    // The monitor is told that its own name went once it watches the bus.
+    ASSERT_TRUE(WaitForSignal(monitor, "member=NameLost")) << monitor.Output();
+
+    EXPECT_EQ(Ask(saver, "active 1", "ACTIVE"), "ACTIVE 1");
+    EXPECT_EQ(NextActiveChanged(monitor), std::optional<bool>(true)) << monitor.Output();
+    EXPECT_EQ(Gdbus("GetActive").value_or(""), "(true,)\n");
+    ASSERT_TRUE(
+        WaitUntil([&] { return Gdbus("GetActiveTime").value_or("") != "(uint32 0,)\n"; }, 5000));
+
+    EXPECT_EQ(Ask(saver, "active 0", "ACTIVE"), "ACTIVE 0");
+    EXPECT_EQ(NextActiveChanged(monitor), std::optional<bool>(false)) << monitor.Output();
+    EXPECT_EQ(Gdbus("GetActive").value_or(""), "(false,)\n");
+    EXPECT_EQ(Gdbus("GetActiveTime").value_or(""), "(uint32 0,)\n");
+    monitor.Stop(0);
+}
+
+TEST_F(DesktopSaverTest, AClientSuspendingTheServersSaverHoldsItOffUntilItResumesOrGoes) {
+    ChildProcess& saver = StartSaver();
+    ChildProcess& player = StartHelper("e2e_saver_suspender");
+    ASSERT_TRUE(player.WaitForLine("SUSPENDED", 5000));
+    EXPECT_TRUE(HeldOff(saver));
+    ASSERT_EQ(Ask(player, "resume", "RESUMED"), "RESUMED");
+    EXPECT_TRUE(Released(saver));
+    ASSERT_EQ(Ask(player, "suspend", "SUSPENDED"), "SUSPENDED");
+    EXPECT_TRUE(HeldOff(saver));
+    player.Stop(0);
+    EXPECT_TRUE(Released(saver));
+}
+
+TEST_F(DesktopSaverTest, XsetActivatesResetsAndTurnsTheServersSaverOff) {
+    ChildProcess& saver = StartSaver();
+    ASSERT_TRUE(Run("xset", {"s", "activate"}));
+    EXPECT_TRUE(Requested(saver, "activate"));
+
+    // Players that reset the server's saver (mpv) restart the idle count.
+    ASSERT_TRUE(WaitUntil([&] { return Idle(saver) >= 2; }, 5000));
+    ASSERT_TRUE(Run("xset", {"s", "reset"}));
+    EXPECT_EQ(Idle(saver), 0);
+    // And so does the program's own NoteUserActivity.
+    ASSERT_TRUE(WaitUntil([&] { return Idle(saver) >= 2; }, 5000));
+    EXPECT_EQ(Ask(saver, "activity", "DONE"), "DONE");
+    EXPECT_EQ(Idle(saver), 0);
+
+    // Turning the server's time-out off holds ours off until it is set again.
+    ASSERT_TRUE(Run("xset", {"s", "off"}));
+    EXPECT_TRUE(HeldOff(saver));
+    ASSERT_TRUE(Run("xset", {"s", "600"}));
+    EXPECT_TRUE(Released(saver));
+}
+
+TEST_F(DesktopSaverTest, XdgScreensaverHoldsItOffForAWindowAndActivatesIt) {
+    ChildProcess& saver = StartSaver();
+    char window[32];
+    snprintf(window, sizeof window, "0x%lx", m_x.CreateColourWindow(10, 10, 100, 80, 0x336699));
+
+    ASSERT_TRUE(Run("xdg-screensaver", {"suspend", window}));
+    EXPECT_TRUE(HeldOff(saver));
+    ASSERT_TRUE(Run("xdg-screensaver", {"resume", window}));
+    EXPECT_TRUE(Released(saver));
+
+    // Held until the window goes.
+    ASSERT_TRUE(Run("xdg-screensaver", {"suspend", window}));
+    EXPECT_TRUE(HeldOff(saver));
+    m_x.DestroyWindow(std::stoul(window, nullptr, 16));
+    EXPECT_TRUE(Released(saver));
+
+    ASSERT_TRUE(Run("xdg-screensaver", {"activate"}));
+    EXPECT_TRUE(Requested(saver, "activate"));
+}
+
+TEST_F(DesktopSaverTest, WithoutASessionBusTheXRulesStillHold) {
+    ChildProcess& saver = StartSaver(false);
+    EXPECT_FALSE(Inhibited(saver));
+    ASSERT_TRUE(Run("xset", {"s", "activate"}, false));
+    EXPECT_TRUE(Requested(saver, "activate"));
+    ChildProcess& player = StartHelper("e2e_saver_suspender");
+    ASSERT_TRUE(player.WaitForLine("SUSPENDED", 5000));
+    EXPECT_TRUE(HeldOff(saver));
+    EXPECT_FALSE(NameOwned());
+}
+
+} // namespace
+} // namespace e2e

@@ -1,0 +1,145 @@
+// The link to the activity monitor: it finds a running monitor or starts the program and waits
+// for its window, talks to it only while it is a window, and waits without spinning and
+// without losing WM_QUIT.
+#include "tests/watch/WatchTestSupport.h"
+
+#include "watch/ActivityMonitorLink.h"
+
+namespace {
+
+using watchtest::WatchTest;
+
+class ActivityMonitorLinkTest : public WatchTest {
+protected:
+    static HWND Monitor() { return FindWindowA("VELKKW16", "VELKKW16"); }
+    static void StartMonitor() {
+        ShellExecuteA(nullptr, nullptr, "VELKKW16.EXE", nullptr, nullptr, SW_SHOWNOACTIVATE);
+    }
+};
+
+TEST_F(ActivityMonitorLinkTest, FindsARunningMonitorWithoutStartingAnother) {
+    StartMonitor();
+    HWND monitor = Monitor();
+    ASSERT_NE(monitor, nullptr);
+    const DWORD before = GetTickCount();
+    ActivityMonitorLink link;
+    link.Initiate();
+    EXPECT_EQ(link.GetMonitor(), monitor);
+    EXPECT_EQ(headless::ProgramStartCount("VELKKW16"), 1);
+    EXPECT_EQ(GetTickCount(), before); // nothing to wait for
+    link.Terminate();
+}
+
+TEST_F(ActivityMonitorLinkTest, StartsTheProgramWhenNoneRunsAndCountsFromTheInitiate) {
+    ActivityMonitorLink link;
+    link.Initiate();
+    EXPECT_EQ(headless::ProgramStartCount("VELKKW16"), 1);
+    ASSERT_NE(link.GetMonitor(), nullptr);
+    EXPECT_EQ(link.GetMonitor(), Monitor());
+    EXPECT_EQ(link.QueryActivity(), 0);
+    headless::AdvanceClock(3000);
+    EXPECT_EQ(link.QueryActivity(), 3);
+    link.Reset();
+    EXPECT_EQ(link.QueryActivity(), 0);
+    headless::AdvanceClock(1000);
+    EXPECT_EQ(link.QueryActivity(), 1);
+    // The last client's end ends the simulated monitor's window.
+    link.Terminate();
+    EXPECT_EQ(link.GetMonitor(), nullptr);
+    headless::PumpUntilIdle();
+    EXPECT_EQ(Monitor(), nullptr);
+}
+
+TEST_F(ActivityMonitorLinkTest, AProgramThatCannotBeStartedLeavesTheLinkWithoutAMonitor) {
+    headless::ResetDesktop(640, 480); // no simulated monitor program on this desktop
+    const DWORD before = GetTickCount();
+    ActivityMonitorLink link;
+    link.Initiate();
+    EXPECT_EQ(link.GetMonitor(), nullptr);
+    EXPECT_EQ(GetTickCount(), before);
+    headless::AdvanceClock(60000);
+    EXPECT_EQ(link.QueryActivity(), 0);
+    link.Reset();
+    link.Terminate();
+    EXPECT_EQ(link.GetMonitor(), nullptr);
+}
+
+TEST_F(ActivityMonitorLinkTest, AStartedProgramWithoutAWindowIsLookedForSixTimesOneSecondApart) {
+    headless::RegisterProgram("VELKKW16", [](const std::vector<std::string>&) {});
+    const DWORD before = GetTickCount();
+    ActivityMonitorLink link;
+    link.Initiate();
+    EXPECT_EQ(link.GetMonitor(), nullptr);
+    EXPECT_EQ(GetTickCount() - before, 6000u);
+    EXPECT_EQ(headless::ProgramStartCount("VELKKW16"), 1);
+    EXPECT_EQ(link.QueryActivity(), 0);
+}
+
+TEST_F(ActivityMonitorLinkTest, AMonitorWhoseWindowShowsUpLateIsFoundAtTheNextLook) {
+    // The program makes its window 2.5 s after it was started.
+    headless::RegisterProgram("VELKKW16", [](const std::vector<std::string>&) {
+        SetTimer(nullptr, 0, 2500, [](HWND, UINT, UINT_PTR id, DWORD) {
+            KillTimer(nullptr, id);
+            ActivityMonitor::Create(ActivityMonitor::OnLastTerminate::DestroyWindowOnly);
+        });
+    });
+    const DWORD before = GetTickCount();
+    ActivityMonitorLink link;
+    link.Initiate();
+    EXPECT_NE(link.GetMonitor(), nullptr);
+    // Looked at 0, 1, 2 and 3 seconds; found at the fourth look, then one more second.
+    EXPECT_EQ(GetTickCount() - before, 4000u);
+    link.Terminate();
+}
+
+TEST_F(ActivityMonitorLinkTest, AMonitorThatWentAwayIsNoLongerAsked) {
+    ActivityMonitorLink link;
+    link.Initiate();
+    HWND monitor = link.GetMonitor();
+    ASSERT_NE(monitor, nullptr);
+    headless::AdvanceClock(5000);
+    ASSERT_EQ(link.QueryActivity(), 5);
+    DestroyWindow(monitor);
+    EXPECT_EQ(link.QueryActivity(), 0);
+    link.Reset();
+    link.Terminate();
+    EXPECT_EQ(link.GetMonitor(), nullptr);
+}
+
+TEST_F(ActivityMonitorLinkTest, PumpingDispatchesWhatComesAndWaitsOutTheRestWithoutSpinning) {
+    static int fired = 0;
+    fired = 0;
+    SetTimer(nullptr, 0, 300, [](HWND, UINT, UINT_PTR, DWORD) { ++fired; });
+    const DWORD before = GetTickCount();
+    const size_t waits = headless::WaitCount();
+    ActivityMonitorLink::PumpMessagesFor(1000);
+    EXPECT_EQ(GetTickCount() - before, 1000u);
+    EXPECT_EQ(fired, 3);
+    // One wait per timer expiry and one for the rest: the clock is moved, never polled.
+    EXPECT_LE(headless::WaitCount() - waits, 4u);
+}
+
+TEST_F(ActivityMonitorLinkTest, PumpingLeavesWMQuitForTheMessageLoop) {
+    PostQuitMessage(7);
+    const DWORD before = GetTickCount();
+    ActivityMonitorLink::PumpMessagesFor(1000);
+    EXPECT_EQ(GetTickCount(), before);
+    MSG msg;
+    ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(msg.message, static_cast<UINT>(WM_QUIT));
+    EXPECT_EQ(msg.wParam, 7u);
+}
+
+TEST_F(ActivityMonitorLinkTest, WMQuitDuringTheSearchForAStartedMonitorIsKept) {
+    headless::RegisterProgram("VELKKW16",
+                              [](const std::vector<std::string>&) { PostQuitMessage(3); });
+    ActivityMonitorLink link;
+    link.Initiate();
+    EXPECT_EQ(link.GetMonitor(), nullptr);
+    MSG msg;
+    ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(msg.message, static_cast<UINT>(WM_QUIT));
+    EXPECT_EQ(msg.wParam, 3u);
+}
+
+} // namespace

@@ -1,0 +1,69 @@
+#include "watch/ActivityMonitorLink.h"
+
+#include "platform/core/Platform.h"
+
+void ActivityMonitorLink::Initiate() {
+    m_hMonitor = FindWindowA(kMonitorClass, kMonitorTitle);
+    if (!m_hMonitor) {
+        HINSTANCE started =
+            ShellExecuteA(nullptr, nullptr, kMonitorProgram, nullptr, nullptr, SW_SHOWNOACTIVATE);
+        if (reinterpret_cast<ULONG_PTR>(started) <= 32)
+            return;
+        for (int i = 0; i < kFindTries && !m_hMonitor; ++i) {
+            m_hMonitor = FindWindowA(kMonitorClass, kMonitorTitle);
+            PumpMessagesFor(kFindWaitMs);
+        }
+    }
+    if (HasMonitor())
+        Send("VELKKW16_INITIATE");
+}
+
+LONG ActivityMonitorLink::QueryActivity() {
+    if (!HasMonitor())
+        return 0;
+    // The monitor answers a signed 32-bit count.
+    return static_cast<LONG>(static_cast<int32_t>(Send("VELKKW16_QUERYACTIVITY")));
+}
+
+void ActivityMonitorLink::Reset() {
+    if (HasMonitor())
+        Send("VELKKW16_RESET");
+}
+
+void ActivityMonitorLink::Terminate() {
+    if (HasMonitor())
+        Send("VELKKW16_TERMINATE");
+    m_hMonitor = nullptr;
+}
+
+bool ActivityMonitorLink::HasMonitor() const {
+    return m_hMonitor && IsWindow(m_hMonitor);
+}
+
+LRESULT ActivityMonitorLink::Send(const char* messageName) const {
+    const UINT message = RegisterWindowMessageA(messageName);
+    return SendMessageA(m_hMonitor, message, 0, 0);
+}
+
+void ActivityMonitorLink::PumpMessagesFor(DWORD ms) {
+    const DWORD start = GetTickCount();
+    for (;;) {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) {
+                // Not ours to take: the program's loop must still end.
+                PostQuitMessage(static_cast<int>(msg.wParam));
+                return;
+            }
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+            if (GetTickCount() - start >= ms)
+                return;
+        }
+        if (GetTickCount() - start >= ms)
+            return;
+        // Sleeps until a message or timer is due, or the time is up; on a virtual clock the
+        // wait moves the clock.
+        platform::WaitForWorkUntil(start + ms);
+    }
+}

@@ -1,0 +1,51 @@
+// ActivityMonitorLink: the saver controller's connection to the activity monitor, the separate
+// program VELKKW16 whose hidden window (class and title "VELKKW16") tells how long the user
+// has been idle.
+//
+// Initiate finds the monitor's window or starts the program ("VELKKW16.EXE", found by the
+// platform's program search) and waits for its window, then tells it a client has come. The
+// other three operations talk to that window only while it is still a window; without a
+// monitor they do nothing and QueryActivity answers 0, so the idle time-out never fires while
+// the corners and the hot key still work. Each message is a registered message (its id taken
+// from its name just before the send) sent with wParam 0 and lParam 0.
+#pragma once
+
+#include "platform/Win.h"
+
+class ActivityMonitorLink {
+public:
+    static constexpr const char* kMonitorClass = "VELKKW16";
+    static constexpr const char* kMonitorTitle = "VELKKW16";
+    static constexpr const char* kMonitorProgram = "VELKKW16.EXE";
+    // How often, and how long each time, Initiate looks for the window of a monitor it started.
+    static constexpr int kFindTries = 6;
+    static constexpr DWORD kFindWaitMs = 1000;
+
+    ActivityMonitorLink() = default;
+    ActivityMonitorLink(const ActivityMonitorLink&) = delete;
+    ActivityMonitorLink& operator=(const ActivityMonitorLink&) = delete;
+
+    // Finds or starts the monitor and sends it "VELKKW16_INITIATE". While it waits for a
+    // started monitor (at most six seconds) it keeps dispatching this program's messages.
+    void Initiate();
+    // Whole seconds the user has been idle, from the last input or the last Reset
+    // ("VELKKW16_QUERYACTIVITY"); 0 without a monitor.
+    LONG QueryActivity();
+    // The next query counts from zero ("VELKKW16_RESET").
+    void Reset();
+    // This client is done ("VELKKW16_TERMINATE"); the link forgets the monitor in any case.
+    void Terminate();
+
+    HWND GetMonitor() const { return m_hMonitor; }
+
+    // Dispatches this program's messages for `ms` milliseconds of the tick counter, waiting for
+    // the next message or the end of the time between them (never spinning). A WM_QUIT taken
+    // meanwhile is posted again and ends the wait, so the message loop still sees it.
+    static void PumpMessagesFor(DWORD ms);
+
+private:
+    bool HasMonitor() const;
+    LRESULT Send(const char* messageName) const;
+
+    HWND m_hMonitor = nullptr;
+};

@@ -1,0 +1,325 @@
+#include "watch/SaverController.h"
+
+#include "platform/core/DesktopSaver.h"
+
+#include "mlib/MString.h"
+#include "saver/EffectFactory.h"
+#include "saver/SaverEffect.h"
+#include "setup/SaverSettings.h"
+#include "watch/HotKeyManager.h"
+
+namespace {
+
+// The class the platform's DOS sessions run under, and the window class whose presence means
+// a computer-based training program is running.
+constexpr const char* kDosModuleName = "winoldap";
+constexpr const char* kTrainingClass = "CBT";
+
+RECT ScreenRect() {
+    return RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+}
+
+int Absolute(int v) {
+    return v < 0 ? -v : v;
+}
+
+} // namespace
+
+SaverController::~SaverController() {
+    EndSaver();
+}
+
+BOOL SaverController::Create(CWnd* pParent) {
+    const RECT rect = ScreenRect();
+    return CWnd::Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, rect, pParent, 0);
+}
+
+// ---- Window events ---------------------------------------------------------------------------
+
+int SaverController::OnCreate(LPCREATESTRUCTA cs) {
+    if (CWnd::OnCreate(cs) == -1)
+        return -1;
+    m_link.Initiate();
+    LoadSettings();
+    SetTimer(kIdleTimerId, kCheckPeriodMs);
+    SetTimer(kCornerTimerId, kCheckPeriodMs);
+    // Video players and desktop tools reach the saver through the desktop's conventions.
+    platform::RegisterDesktopSaver(m_hWnd);
+    return 0;
+}
+
+void SaverController::OnDestroy() {
+    platform::UnregisterDesktopSaver(m_hWnd);
+    if (m_bActive)
+        platform::SetSaverActive(FALSE);
+    m_link.Terminate();
+    RemoveHotKeys(m_hWnd);
+    KillTimer(kCornerTimerId);
+    KillTimer(kIdleTimerId);
+    // The saver goes with the controller; the pointer, the previous foreground window and the
+    // monitor's count are left as they are.
+    EndSaver();
+    m_bActive = FALSE;
+    CWnd::OnDestroy();
+}
+
+BOOL SaverController::OnEraseBkgnd(HDC) {
+    return TRUE;
+}
+
+void SaverController::OnPaint() {
+    ValidateRect(m_hWnd, nullptr);
+}
+
+void SaverController::OnTimer(UINT_PTR id) {
+    switch (id) {
+    case kIdleTimerId:
+        if (m_bSuspended)
+            return;
+        if (IsPointerInCorner(m_nInactiveCorner))
+            return;
+        // Another program (a video player, say) may hold the time-out off; the corners and the
+        // hot key still start the saver.
+        if (m_link.QueryActivity() >= m_nTimeoutSeconds && !platform::IsIdleTimeoutInhibited())
+            Activate();
+        return;
+    case kSleepTimerId:
+        KillTimer(kSleepTimerId);
+        Activate();
+        return;
+    case kCornerTimerId:
+        if (IsPointerInCorner(m_nActiveCorner)) {
+            KillTimer(kCornerTimerId);
+            Activate();
+        }
+        return;
+    default:
+        CWnd::OnTimer(id);
+    }
+}
+
+BOOL SaverController::OnCommand(WPARAM wParam, LPARAM lParam) {
+    if (LOWORD(wParam) == kSleepCommandId) {
+        OnSleepCommand();
+        return TRUE;
+    }
+    return CWnd::OnCommand(wParam, lParam);
+}
+
+void SaverController::OnSleepCommand() {
+    // Activation waits for the timer, so it never runs inside the hot key's own message.
+    SetTimer(kSleepTimerId, 0);
+}
+
+// ---- Settings and suspension -----------------------------------------------------------------
+
+void SaverController::LoadSettings() {
+    int32_t minutes = SaverSettings::Timeout(SaverSettings::kTimeoutMissing).Read();
+    // Only a hand-edited file holds a time-out below -1. Taken as it stands it would start the
+    // saver a second after every dismissal and lock the user out, so it counts as missing.
+    if (minutes < SaverSettings::kTimeoutMissing)
+        minutes = SaverSettings::kTimeoutMissing;
+    // Seconds that do not fit 32 bits are held at the largest value, never wrapped.
+    m_nTimeoutSeconds = SaverSettings::TimeoutSeconds(minutes);
+
+    m_hPrevForeground = nullptr;
+    m_bPrevIconic = FALSE;
+    m_dwLastPointerPos = 0;
+    m_dwActivationTick = 0;
+
+    RemoveHotKeys(m_hWnd);
+    const int32_t hotKey = SaverSettings::SleepHotkey().Read();
+    if (hotKey != 0) {
+        const MString atomName(kHotKeyAtomNameId);
+        AddHotKey(m_hWnd, WM_COMMAND, kSleepCommandId, 0, static_cast<DWORD>(hotKey), atomName);
+    }
+
+    m_nActiveCorner = SaverSettings::ActiveCorner().Read();
+    m_nInactiveCorner = SaverSettings::InactiveCorner().Read();
+}
+
+void SaverController::SetSuspended(BOOL bSuspend) {
+    m_bSuspended = bSuspend;
+    m_link.Reset();
+}
+
+BOOL SaverController::StepIdle(LONG lCount) {
+    if (!m_pSaver)
+        return FALSE;
+    return m_pSaver->Step(lCount) ? TRUE : FALSE;
+}
+
+// ---- Activation and dismissal ----------------------------------------------------------------
+
+void SaverController::Activate() {
+    if (m_bActive || m_bSuspended || FindWindowA(kTrainingClass, nullptr))
+        return;
+
+    m_hPrevForeground = GetForegroundWindow();
+    if (m_hPrevForeground && IsWindow(m_hPrevForeground)) {
+        m_bPrevIconic = ::IsIconic(m_hPrevForeground);
+        if (m_bPrevIconic) {
+            // A minimised DOS session is restored afterwards rather than only activated. Every
+            // window of a class without a module would match a missing DOS module, so only a
+            // module that exists counts.
+            const HMODULE dosModule = GetModuleHandleA(kDosModuleName);
+            const auto classModule =
+                reinterpret_cast<HMODULE>(GetClassLongA(m_hPrevForeground, GCL_HMODULE));
+            if (dosModule && classModule == dosModule) {
+                MProfileBool restore = SaverSettings::RestoreDosApps();
+                if (restore.Read())
+                    m_bPrevIconic = FALSE;
+            }
+        }
+    }
+
+    m_pSaver = EffectFactory(m_hWnd, ScreenRect(), WS_POPUP);
+    if (!m_pSaver)
+        return;
+    m_dwLastPointerPos = 0;
+    m_bActive = TRUE;
+    m_pSaver->SetInputForwarding(true);
+    m_pSaver->SetController(this);
+    KillTimer(kIdleTimerId);
+    SetCursor(nullptr);
+    m_dwActivationTick = GetTickCount();
+    platform::SetSaverActive(TRUE);
+}
+
+void SaverController::Dismiss() {
+    if (!m_bActive)
+        return;
+    if (GetTickCount() - m_dwActivationTick < kGracePeriodMs)
+        return;
+    EndRunningSaver();
+}
+
+void SaverController::EndRunningSaver() {
+    SetCursor(LoadCursorA(nullptr, IDC_ARROW));
+    EndSaver();
+    if (IsWindow(m_hPrevForeground)) {
+        if (m_bPrevIconic)
+            SetActiveWindow(m_hPrevForeground);
+        else
+            BringToFront(m_hPrevForeground);
+    }
+    m_link.Reset();
+    SetTimer(kIdleTimerId, kCheckPeriodMs);
+    SetTimer(kCornerTimerId, kCheckPeriodMs);
+    m_bActive = FALSE;
+    platform::SetSaverActive(FALSE);
+}
+
+LRESULT SaverController::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg != platform::DesktopSaverMessage() || msg == 0)
+        return CWnd::WindowProc(msg, wParam, lParam);
+    switch (static_cast<platform::DesktopSaverRequest>(wParam)) {
+    case platform::DesktopSaverRequest::Activate:
+        Activate();
+        break;
+    case platform::DesktopSaverRequest::Deactivate:
+        // Asked for by the desktop, not by input: no grace period.
+        if (m_bActive)
+            EndRunningSaver();
+        break;
+    case platform::DesktopSaverRequest::UserActivity:
+        // The idle count has been restarted already; a running saver ends as on real input.
+        Dismiss();
+        break;
+    }
+    return 0;
+}
+
+void SaverController::EndSaver() {
+    if (!m_pSaver)
+        return;
+    SaverEffect* saver = m_pSaver;
+    m_pSaver = nullptr;
+    if (IsWindow(saver->GetSafeHwnd()))
+        saver->DestroyWindow();
+    delete saver;
+}
+
+void SaverController::BringToFront(HWND hwnd) {
+    if (!hwnd || !IsWindow(hwnd))
+        return;
+    const HWND popup = GetLastActivePopup(hwnd);
+    if (::IsIconic(hwnd)) {
+        SetFocus(hwnd);
+        SetActiveWindow(hwnd);
+        SendMessageA(hwnd, WM_SYSCOMMAND, SC_RESTORE, 0);
+        if (::IsIconic(hwnd) && GetFocus() == hwnd)
+            SendMessageA(hwnd, WM_QUERYOPEN, 0, 0);
+    } else {
+        SendMessageA(hwnd, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, 1), reinterpret_cast<LPARAM>(hwnd));
+        ::ShowWindow(hwnd, SW_SHOW);
+        BringWindowToTop(hwnd);
+    }
+    if (popup && popup != hwnd && IsWindow(popup))
+        SetFocus(popup);
+}
+
+// ---- Corners ---------------------------------------------------------------------------------
+
+BOOL SaverController::IsPointerInCorner(int nCorner) {
+    if (nCorner < SaverSettings::kCornerTopLeft || nCorner > SaverSettings::kCornerBottomLeft)
+        return FALSE;
+    RECT client{};
+    ::GetClientRect(m_hWnd, &client);
+    RECT zone = client;
+    switch (nCorner) {
+    case SaverSettings::kCornerTopLeft:
+        zone.right = client.left + kCornerZoneSize;
+        zone.bottom = client.top + kCornerZoneSize;
+        break;
+    case SaverSettings::kCornerTopRight:
+        zone.left = client.right - kCornerZoneSize;
+        zone.bottom = client.top + kCornerZoneSize;
+        break;
+    case SaverSettings::kCornerBottomRight:
+        zone.left = client.right - kCornerZoneSize;
+        zone.top = client.bottom - kCornerZoneSize;
+        break;
+    default: // bottom-left
+        zone.right = client.left + kCornerZoneSize;
+        zone.top = client.bottom - kCornerZoneSize;
+        break;
+    }
+    const DWORD pos = GetMessagePos();
+    const POINT point{static_cast<short>(LOWORD(pos)), static_cast<short>(HIWORD(pos))};
+    return PtInRect(&zone, point);
+}
+
+// ---- Forwarded input -------------------------------------------------------------------------
+
+void SaverController::OnMouseMove(UINT, POINT) {
+    if (!m_bActive)
+        return;
+    const DWORD pos = GetMessagePos();
+    if (m_dwLastPointerPos == 0) {
+        // The first move after activation only sets the reference point.
+        m_dwLastPointerPos = pos;
+        return;
+    }
+    const int dx = static_cast<int>(LOWORD(pos)) - static_cast<int>(LOWORD(m_dwLastPointerPos));
+    const int dy = static_cast<int>(HIWORD(pos)) - static_cast<int>(HIWORD(m_dwLastPointerPos));
+    m_dwLastPointerPos = pos;
+    if (Absolute(dx) >= kMoveThreshold || Absolute(dy) >= kMoveThreshold)
+        Dismiss();
+}
+
+void SaverController::OnKeyUp(UINT, UINT, UINT) {
+    Dismiss();
+}
+void SaverController::OnSysKeyUp(UINT, UINT, UINT) {
+    Dismiss();
+}
+void SaverController::OnLButtonUp(UINT, POINT) {
+    Dismiss();
+}
+void SaverController::OnMButtonUp(UINT, POINT) {
+    Dismiss();
+}
+void SaverController::OnRButtonUp(UINT, POINT) {
+    Dismiss();
+}
