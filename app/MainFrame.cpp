@@ -3,8 +3,8 @@
 #include <cstring>
 #include <strings.h>
 
-#include "app/ControlPanel.h"
 #include "about/AboutSheet.h"
+#include "app/ControlPanel.h"
 #include "app/FamilyMessages.h"
 #include "app/SaverApp.h"
 #include "caltime/CalTimeLibrary.h"
@@ -31,19 +31,18 @@ struct PromptEntry {
     UINT promptId;
 };
 constexpr PromptEntry kPrompts[] = {
-    {100, 299},          {101, 268},          {102, 270},         {103, 272},
-    {104, 271},          {105, 275},          {106, 276},         {107, 273},
-    {108, 277},          {111, 280},          {SC_SIZE, 281},     {SC_MOVE, 282},
-    {SC_MINIMIZE, 283},  {SC_MAXIMIZE, 284},  {SC_NEXTWINDOW, 285}, {SC_PREVWINDOW, 286},
-    {SC_CLOSE, 287},     {SC_RESTORE, 288},   {SC_TASKLIST, 289},
+    {100, 299},         {101, 268},         {102, 270},           {103, 272},
+    {104, 271},         {105, 275},         {106, 276},           {107, 273},
+    {108, 277},         {111, 280},         {SC_SIZE, 281},       {SC_MOVE, 282},
+    {SC_MINIMIZE, 283}, {SC_MAXIMIZE, 284}, {SC_NEXTWINDOW, 285}, {SC_PREVWINDOW, 286},
+    {SC_CLOSE, 287},    {SC_RESTORE, 288},  {SC_TASKLIST, 289},
 };
 
 } // namespace
 
 MainFrame::MainFrame()
     : m_windowPos(SaverSettings::File(), kProductTitleId),
-      m_freeResources(SaverSettings::FreeResources()),
-      m_hideIcon(SaverSettings::HideIcon()) {}
+      m_freeResources(SaverSettings::FreeResources()), m_hideIcon(SaverSettings::HideIcon()) {}
 
 MainFrame::~MainFrame() {
     DestroyController();
@@ -73,6 +72,10 @@ BOOL MainFrame::CreatePanel() {
     m_pPanel = new ControlPanel;
     if (!m_pPanel->Create(this))
         return FALSE;
+    // A panel made again on a restore comes after the controller's window, which covers the
+    // whole client area and would take the panel's clicks; the panel always lies on top.
+    ::SetWindowPos(m_pPanel->m_hWnd, HWND_TOP, 0, 0, 0, 0,
+                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     FitWindowToChild(m_hWnd, m_pPanel->m_hWnd);
     ::ShowWindow(m_pPanel->m_hWnd, SW_SHOWNORMAL);
     return TRUE;
@@ -126,37 +129,25 @@ void MainFrame::ShowMenuPrompt(UINT id) {
 
 // ---- Messages -------------------------------------------------------------------------------
 
-LRESULT MainFrame::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_MENUSELECT) {
-        ShowMenuPrompt(LOWORD(wParam));
-        return CFrameWnd::WindowProc(msg, wParam, lParam);
-    }
-    LRESULT result = 0;
-    if (OnFamilyMessage(msg, wParam, lParam, &result))
-        return result;
-    return CFrameWnd::WindowProc(msg, wParam, lParam);
+void MainFrame::OnMenuSelect(UINT itemId, UINT flags, HMENU menu) {
+    ShowMenuPrompt(itemId);
+    CFrameWnd::OnMenuSelect(itemId, flags, menu);
 }
 
-bool MainFrame::OnFamilyMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result) {
-    if (msg < 0xC000)
-        return false;
+LRESULT MainFrame::OnRegisteredMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     FamilyMessages& family = FamilyMessages::Instance();
     if (msg == family.KillApps() || msg == family.KillTaskManApps()) {
-        *result = 0;
         ::PostMessageA(m_hWnd, WM_CLOSE, 0, 0);
-        return true;
+        return 0;
     }
-    if (msg == family.LaunchMenuBuild()) {
-        *result = 0;
-        return true;
-    }
+    if (msg == family.LaunchMenuBuild())
+        return 0;
     if (msg == family.ToolbarSelect()) {
         if (HIWORD(lParam) == kToolbarPromptCode)
             ShowMenuPrompt(static_cast<UINT>(wParam));
-        *result = 0;
-        return true;
+        return 0;
     }
-    return false;
+    return CFrameWnd::OnRegisteredMessage(msg, wParam, lParam);
 }
 
 int MainFrame::OnCreate(LPCREATESTRUCTA cs) {

@@ -71,7 +71,10 @@ public:
     static MainFrame* FromApp();
 
 protected:
-    LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    // A highlighted menu item shows its prompt on the status line.
+    void OnMenuSelect(UINT itemId, UINT flags, HMENU menu) override;
+    // The program family's registered messages; others get the default answer.
+    LRESULT OnRegisteredMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
     int OnCreate(LPCREATESTRUCTA cs) override;
     void OnDestroy() override;
     BOOL OnEraseBkgnd(HDC dc) override;
@@ -84,8 +87,6 @@ protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
 private:
-    // Answers a registered message of the program family; false when `msg` is none of them.
-    bool OnFamilyMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result);
     void ShowAbout();
     void StartNewsletter();
 

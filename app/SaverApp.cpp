@@ -91,6 +91,14 @@ std::pair<DWORD_PTR, UINT> SaverApp::MapHelpRequest(DWORD_PTR data, UINT cmd) {
     return {data, cmd};
 }
 
+BOOL SaverApp::OnCmdMsg(UINT id) {
+    if (id == ID_HELP) {
+        OnHelp();
+        return TRUE;
+    }
+    return CWinApp::OnCmdMsg(id);
+}
+
 void SaverApp::WinHelp(DWORD_PTR data, UINT cmd) {
     auto [mappedData, mappedCmd] = MapHelpRequest(data, cmd);
     CWinApp::WinHelp(mappedData, mappedCmd);

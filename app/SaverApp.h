@@ -33,6 +33,9 @@ public:
     // Window and dialog contexts (0x20000 plus a resource id from 1 to 511) become the
     // Contents page; everything else goes to the help file as asked.
     void WinHelp(DWORD_PTR data, UINT cmd) override;
+    // The help command (F1's 57670, and the Help buttons that pass it on) goes to the
+    // framework's help handler: help on the active window or dialog.
+    BOOL OnCmdMsg(UINT id) override;
     // The request WinHelp passes on for (data, cmd).
     static std::pair<DWORD_PTR, UINT> MapHelpRequest(DWORD_PTR data, UINT cmd);
 

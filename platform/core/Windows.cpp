@@ -839,6 +839,14 @@ BOOL ShowWindow(HWND hwnd, int cmdShow) {
         return wasVisible;
     }
     bool topLevel = !w->parent;
+    // The first top-level window a started program shows takes the show command it was started
+    // with (what ShellExecuteA or WinExec asked for), whatever the program passes.
+    static bool s_firstShowDone = false;
+    if (topLevel && cmdShow != SW_HIDE && !s_firstShowDone) {
+        s_firstShowDone = true;
+        if (auto start = platform::StartShowCommand())
+            cmdShow = *start;
+    }
     bool activate = topLevel;
     switch (cmdShow) {
     case SW_HIDE:

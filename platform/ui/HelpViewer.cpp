@@ -85,6 +85,8 @@ public:
     }
     void SetTopic(const HelpTopic& topic) {
         m_topic = topic;
+        // The window's text names the topic shown, for whatever reads windows' texts.
+        SetWindowTextA(m_hwnd, topic.heading.empty() ? topic.name.c_str() : topic.heading.c_str());
         m_focusLink = -1;
         m_scroll = 0;
         Relayout();
@@ -658,6 +660,16 @@ HWND FindViewer() {
     return v && WindowObjects::Find<HelpViewerWindow>(v) ? v : nullptr;
 }
 
+// Shows the viewer and brings it to the front, except when it is first shown by a program that
+// was started to show its window without activating it (ShowWindow's first-show rule): then it
+// appears without taking the foreground.
+void ShowViewer(HWND v) {
+    bool wasVisible = IsWindowVisible(v);
+    ShowWindow(v, SW_SHOWNORMAL);
+    if (wasVisible || GetActiveWindow() == v)
+        SetForegroundWindow(v);
+}
+
 HWND EnsureViewer() {
     if (HWND v = FindViewer())
         return v;
@@ -704,8 +716,7 @@ BOOL WinHelpA(HWND, LPCSTR file, UINT command, ULONG_PTR data) {
             if (auto loaded = HelpFile::Load(file))
                 viewer->SetFile(file, std::move(*loaded));
         viewer->Show(HelpFile::HelpOnHelp());
-        ShowWindow(v, SW_SHOWNORMAL);
-        SetForegroundWindow(v);
+        ShowViewer(v);
         return TRUE;
     }
     if (!file || !*file)
@@ -757,7 +768,6 @@ BOOL WinHelpA(HWND, LPCSTR file, UINT command, ULONG_PTR data) {
             viewer->Show(*t);
         break;
     }
-    ShowWindow(v, SW_SHOWNORMAL);
-    SetForegroundWindow(v);
+    ShowViewer(v);
     return TRUE;
 }

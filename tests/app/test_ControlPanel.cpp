@@ -95,9 +95,8 @@ TEST_F(ControlPanelTest, TheTimeoutIsStoredAsTypedOnlyWhenTheFieldLosesTheFocus)
     EXPECT_EQ(ReadSetting("Timeout"), "12");
 }
 
-// Waits for the platform to send WM_KILLFOCUS when the window holding the focus is destroyed
-// (the edit's EN_KILLFOCUS is what stores the time-out).
-TEST_F(ControlPanelTest, DISABLED_ATypedTimeoutIsNotLostOnExit) {
+// The edit's EN_KILLFOCUS, sent as the focused edit is destroyed, stores the time-out.
+TEST_F(ControlPanelTest, ATypedTimeoutIsNotLostOnExit) {
     ASSERT_TRUE(Start());
     HWND edit = Panel()->GetTimeoutEdit().m_hWnd;
     SetFocus(edit);

@@ -15,7 +15,8 @@ TEST_F(MainFrameTest, TheMenuHasNoSystemStatusItemAndTheWindowFitsThePanel) {
     ASSERT_TRUE(Start());
     HMENU menu = GetMenu(Frame()->m_hWnd);
     ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(GetMenuState(menu, MainFrame::kSystemStatusCommand, MF_BYCOMMAND), static_cast<UINT>(-1));
+    EXPECT_EQ(GetMenuState(menu, MainFrame::kSystemStatusCommand, MF_BYCOMMAND),
+              static_cast<UINT>(-1));
     EXPECT_NE(GetMenuState(menu, MainFrame::kAboutCommand, MF_BYCOMMAND), static_cast<UINT>(-1));
     RECT client, panel;
     GetClientRect(Frame()->m_hWnd, &client);
@@ -38,8 +39,8 @@ TEST_F(MainFrameTest, HighlightedMenuItemsShowTheirPromptsAndOthersABlank) {
         {MainFrame::kExitCommand, MF_STRING, "Close Screen Saver."},
         {MainFrame::kSetupCommand, MF_STRING, "Setup Screen Saver."},
         {SC_CLOSE, MF_STRING | MF_SYSMENU, "Close this window."},
-        {0, MF_POPUP, " "},           // the "&File" popup itself
-        {0, 0xFFFF, " "},             // the menu closing
+        {0, MF_POPUP, " "}, // the "&File" popup itself
+        {0, 0xFFFF, " "},   // the menu closing
         {MainFrame::kSystemStatusCommand, MF_STRING, "Display System Status information."},
     };
     for (const Case& c : cases) {
@@ -90,6 +91,10 @@ TEST_F(MainFrameTest, MinimisingWithHideIconHidesTheWindowAndFreeResourcesDropsT
     EXPECT_EQ(SelectedEntry(), "Centered");
     EXPECT_EQ(Panel()->GetPreview(), nullptr);
     EXPECT_NE(GetDlgItem(Panel()->m_hWnd, ControlPanel::kPreviewId), nullptr);
+    // The new panel, made after the controller's screen-sized window, still gets the clicks.
+    RECT list;
+    GetWindowRect(Panel()->GetList().m_hWnd, &list);
+    EXPECT_EQ(WindowFromPoint(POINT{list.left + 5, list.top + 5}), Panel()->GetList().m_hWnd);
 }
 
 TEST_F(MainFrameTest, MinimisingWithoutTheSettingsKeepsEverything) {

@@ -1,5 +1,8 @@
 // The application object: start-up, the single copy, idle stepping, help routing and a clean
 // end.
+#include <cstdlib>
+#include <fstream>
+
 #include "AppTestSupport.h"
 #include "saver/SaverEffect.h"
 #include "watch/SaverController.h"
@@ -76,12 +79,12 @@ TEST_F(SaverAppTest, HelpForAWindowOrDialogWithoutATopicOpensTheContents) {
         UINT wantCmd;
     };
     const Case cases[] = {
-        {0x20002, HELP_CONTEXT, 0, HELP_CONTENTS},          // the main window (F1)
-        {0x2012C, HELP_CONTEXT, 0, HELP_CONTENTS},          // the panel, template 300
-        {0x201FF, HELP_CONTEXT, 0, HELP_CONTENTS},          // resource id 511
-        {0x20200, HELP_CONTEXT, 0x20200, HELP_CONTEXT},     // beyond: as asked
-        {0x20000, HELP_CONTEXT, 0x20000, HELP_CONTEXT},     // the bound itself: as asked
-        {2000, HELP_CONTEXT, 2000, HELP_CONTEXT},           // the Setup dialog's topic
+        {0x20002, HELP_CONTEXT, 0, HELP_CONTENTS},      // the main window (F1)
+        {0x2012C, HELP_CONTEXT, 0, HELP_CONTENTS},      // the panel, template 300
+        {0x201FF, HELP_CONTEXT, 0, HELP_CONTENTS},      // resource id 511
+        {0x20200, HELP_CONTEXT, 0x20200, HELP_CONTEXT}, // beyond: as asked
+        {0x20000, HELP_CONTEXT, 0x20000, HELP_CONTEXT}, // the bound itself: as asked
+        {2000, HELP_CONTEXT, 2000, HELP_CONTEXT},       // the Setup dialog's topic
         {0x20002, HELP_PARTIALKEY, 0x20002, HELP_PARTIALKEY},
     };
     for (const Case& c : cases) {
@@ -89,6 +92,29 @@ TEST_F(SaverAppTest, HelpForAWindowOrDialogWithoutATopicOpensTheContents) {
         EXPECT_EQ(data, c.wantData) << std::hex << c.data;
         EXPECT_EQ(cmd, c.wantCmd) << std::hex << c.data;
     }
+}
+
+TEST_F(SaverAppTest, F1InTheMainWindowOpensTheContents) {
+    char dir[] = "/tmp/orvane-apphelp-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string file = std::string(dir) + "/ORVANE.help";
+    std::ofstream(file) << "@title Orvane Help\n@topic contents\n@heading Contents\nHello.\n"
+                           "@topic main\n@context 131074\n@heading The main window\n";
+    ASSERT_TRUE(Start());
+    const std::string hlp = std::string(dir) + "/ORVANE.HLP";
+    m_app->m_pszHelpFilePath = hlp.c_str();
+    // F1 is the framework's help command: the main window answers with its own context
+    // (0x20002, given a topic above), which the program turns into the Contents.
+    SendMessageA(Frame()->m_hWnd, WM_COMMAND, ID_HELP, 0);
+    headless::PumpUntilIdle();
+    HWND viewer = FindWindowA("OrvaneHelp", nullptr);
+    ASSERT_NE(viewer, nullptr);
+    char shown[64] = {};
+    GetWindowTextA(GetDlgItem(viewer, 10), shown, sizeof shown);
+    EXPECT_STREQ(shown, "Contents");
+    WinHelpA(nullptr, hlp.c_str(), HELP_QUIT, 0);
+    headless::PumpUntilIdle();
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(SaverAppTest, AfterExitNoClassAndNoHotKeyIsLeft) {

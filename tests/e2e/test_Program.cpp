@@ -116,8 +116,8 @@ TEST_F(ProgramTest, ATimeoutOfZeroStartsTheSaverAboutFiveSecondsAfterTheLastInpu
 }
 
 TEST_F(ProgramTest, TheSleepHotKeyAndTheActiveCornerStartTheSaver) {
-    WriteSettings({{"SleepHotkey", "268763259"}, {"ActiveCorner", "2"},
-                   {"ScreenSaver", "Blank Screen"}});
+    WriteSettings(
+        {{"SleepHotkey", "268763259"}, {"ActiveCorner", "2"}, {"ScreenSaver", "Blank Screen"}});
     m_x.MakeKeyPlain("F12");
     ChildProcess& orvane = StartOrvane();
     Sleep(500);
@@ -155,9 +155,50 @@ TEST_F(ProgramTest, FxKillAppsFromAnotherProgramEndsIt) {
     EXPECT_EQ(*status, 0);
 }
 
-// Waits for the platform to turn SIGTERM into the end of a session (WM_ENDSESSION, then a
-// normal exit); today the signal's default action ends the process with status 143.
-TEST_F(ProgramTest, DISABLED_SigtermEndsItCleanly) {
+TEST_F(ProgramTest, TheNewsletterAndF1OpenTheirHelp) {
+    ChildProcess& orvane = StartOrvane();
+    Sleep(500);
+    const unsigned long focus = m_x.FocusWindow();
+    // The viewer window of the given process, once it is shown.
+    auto viewerOf = [&](bool own) -> unsigned long {
+        unsigned long found = 0;
+        WaitUntil(
+            [&] {
+                for (unsigned long w : m_x.FindByClass("OrvaneHelp"))
+                    if ((m_x.WindowPid(w) == orvane.Pid()) == own && m_x.Viewable(w))
+                        found = w;
+                return found != 0;
+            },
+            10000);
+        return found;
+    };
+
+    // Help, then the newsletter: the help viewer program, started in the program directory,
+    // shown without taking the focus from the main window.
+    m_x.Key("Alt_L", true);
+    m_x.Tap("h");
+    m_x.Key("Alt_L", false);
+    Sleep(300);
+    m_x.Tap("v");
+    unsigned long news = viewerOf(false);
+    ASSERT_NE(news, 0u) << orvane.Output();
+    pid_t viewer = m_x.WindowPid(news);
+    EndAtTearDown(viewer);
+    EXPECT_EQ(m_x.Title(news), "VELK Software Newsletter");
+    EXPECT_EQ(std::filesystem::read_symlink("/proc/" + std::to_string(viewer) + "/cwd"),
+              std::filesystem::canonical(BinDir()));
+    Sleep(300);
+    EXPECT_EQ(m_x.FocusWindow(), focus);
+
+    // F1 in the main window: the program's own help, on its Contents.
+    m_x.Tap("F1");
+    unsigned long help = viewerOf(true);
+    ASSERT_NE(help, 0u) << orvane.Output();
+    EXPECT_EQ(m_x.Title(help), "VELK Orvane Screen Saver Help");
+}
+
+// SIGTERM is the end of a session (WM_ENDSESSION, then a normal exit).
+TEST_F(ProgramTest, SigtermEndsItCleanly) {
     ChildProcess& orvane = StartOrvane();
     auto g = m_x.Geometry(m_main);
     ASSERT_TRUE(g);

@@ -79,9 +79,8 @@ protected:
         UiTest::TearDown();
     }
     static HWND Viewer() { return FindWindowA("OrvaneHelp", nullptr); }
-    // The heading shown: the text window's first ink rows are the heading; read it back through
-    // the topic the viewer reports in its text window's caption is not kept, so compare by
-    // showing state through the Back button and the contents.
+    // The heading of the topic shown: the text window's text.
+    static std::string Shown() { return uitest::TextOf(GetDlgItem(Viewer(), 10)); }
     fs::path m_dir;
     std::string m_help;
 };
@@ -97,11 +96,17 @@ TEST_F(HelpViewerTest, CommandsShowTheirTopicsAndAMissingFileFails) {
     EXPECT_EQ(uitest::TextOf(v), "Orvane Help");
     EXPECT_EQ(GetForegroundWindow(), v);
     EXPECT_FALSE(IsWindowEnabled(GetDlgItem(v, 3))); // nothing to go back to
+    EXPECT_EQ(Shown(), "Contents");
     ASSERT_TRUE(WinHelpA(nullptr, m_help.c_str(), HELP_CONTEXT, 2000));
     uitest::Pump();
     EXPECT_TRUE(IsWindowEnabled(GetDlgItem(v, 3)));
-    EXPECT_TRUE(WinHelpA(nullptr, m_help.c_str(), HELP_CONTEXT, 4321)); // shows "not found"
+    EXPECT_EQ(Shown(), "The Setup dialog");
+    EXPECT_TRUE(WinHelpA(nullptr, m_help.c_str(), HELP_CONTEXT, 4321));
+    uitest::Pump();
+    EXPECT_EQ(Shown(), "Topic Not Found");
     EXPECT_TRUE(WinHelpA(nullptr, m_help.c_str(), HELP_HELPONHELP, 0));
+    uitest::Pump();
+    EXPECT_EQ(Shown(), "How to Use Help");
     EXPECT_TRUE(WinHelpA(nullptr, m_help.c_str(), HELP_QUIT, 0));
     uitest::Pump();
     EXPECT_EQ(Viewer(), nullptr);
