@@ -197,6 +197,48 @@ TEST_F(ProgramTest, TheNewsletterAndF1OpenTheirHelp) {
     EXPECT_EQ(m_x.Title(help), "VELK Orvane Screen Saver Help");
 }
 
+TEST_F(ProgramTest, SetupChangesReachTheSettingsFileOnOk) {
+    WriteSettings({{"Speed", "250"}, {"Color", "0"}});
+    ChildProcess& orvane = StartOrvane();
+    Sleep(500);
+    // Alt+S: the panel's Setup button.
+    m_x.Key("Alt_L", true);
+    m_x.Tap("s");
+    m_x.Key("Alt_L", false);
+    unsigned long setup = 0;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            for (unsigned long w : m_x.FindByClass("#32770"))
+                if (m_x.Title(w) == "Screen Saver Setup" && m_x.Viewable(w))
+                    setup = w;
+            return setup != 0;
+        },
+        10000))
+        << orvane.Output();
+    Sleep(300);
+    // The speed bar (after the "S&peed" group): three steps to the slow side.
+    m_x.Key("Alt_L", true);
+    m_x.Tap("p");
+    m_x.Key("Alt_L", false);
+    for (int i = 0; i < 3; ++i)
+        m_x.Tap("Right");
+    // The colour dialog: the next colour of its grid, then OK.
+    m_x.Key("Alt_L", true);
+    m_x.Tap("c");
+    m_x.Key("Alt_L", false);
+    Sleep(500);
+    m_x.Tap("Right");
+    m_x.Tap("Return");
+    Sleep(300);
+    EXPECT_EQ(Setting("Speed"), "250");
+    // OK, the Setup dialog's default button.
+    m_x.Tap("Return");
+    ASSERT_TRUE(WaitUntil([&] { return !m_x.Viewable(setup) || m_x.Title(setup).empty(); }, 5000));
+    EXPECT_TRUE(WaitUntil([&] { return Setting("Speed") == "280"; }, 3000)) << Setting("Speed");
+    EXPECT_NE(Setting("Color"), "0");
+    EXPECT_NE(Setting("Color"), "");
+}
+
 // SIGTERM is the end of a session (WM_ENDSESSION, then a normal exit).
 TEST_F(ProgramTest, SigtermEndsItCleanly) {
     ChildProcess& orvane = StartOrvane();
