@@ -256,14 +256,7 @@ HBRUSH CDialog::OnCtlColor(HDC dc, HWND, UINT type) {
 }
 
 LRESULT CDialog::OnCommandHelp(WPARAM, LPARAM lParam) {
-    DWORD_PTR context = lParam      ? static_cast<DWORD_PTR>(lParam)
-                        : m_nIDHelp ? HID_BASE_RESOURCE + m_nIDHelp
-                                    : 0;
-    CWinApp* app = AfxGetApp();
-    if (!context || !app)
-        return FALSE;
-    app->WinHelp(context, HELP_CONTEXT);
-    return TRUE;
+    return ShowContextHelp(lParam, m_nIDHelp);
 }
 
 LRESULT CDialog::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {

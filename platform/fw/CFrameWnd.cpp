@@ -54,14 +54,9 @@ BOOL CFrameWnd::OnCommand(WPARAM wParam, LPARAM) {
 }
 
 LRESULT CFrameWnd::OnCommandHelp(WPARAM, LPARAM lParam) {
-    DWORD_PTR context = lParam      ? static_cast<DWORD_PTR>(lParam)
-                        : m_nIDHelp ? HID_BASE_RESOURCE + m_nIDHelp
-                                    : 0;
-    CWinApp* app = AfxGetApp();
-    if (!context || !app)
-        return FALSE;
-    app->WinHelp(context, HELP_CONTEXT);
-    return TRUE;
+    return ShowContextHelp(lParam, m_nIDHelp);
 }
 
-void CFrameWnd::PostNcDestroy() { delete this; }
+void CFrameWnd::PostNcDestroy() {
+    delete this;
+}

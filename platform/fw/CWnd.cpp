@@ -35,7 +35,9 @@ void CreationHook(HWND hwnd) {
     }
 }
 
-POINT PointFrom(LPARAM lp) { return POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)}; }
+POINT PointFrom(LPARAM lp) {
+    return POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+}
 
 } // namespace
 
@@ -113,17 +115,18 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     }
     platform::SetWindowCreationHook(CreationHook);
     g_creating = this;
-    HWND h = CreateWindowExA(cs.dwExStyle, cs.lpszClass, cs.lpszName,
-                             static_cast<DWORD>(cs.style), cs.x, cs.y, cs.cx, cs.cy,
-                             cs.hwndParent, cs.hMenu, cs.hInstance, cs.lpCreateParams);
+    HWND h = CreateWindowExA(cs.dwExStyle, cs.lpszClass, cs.lpszName, static_cast<DWORD>(cs.style),
+                             cs.x, cs.y, cs.cx, cs.cy, cs.hwndParent, cs.hMenu, cs.hInstance,
+                             cs.lpCreateParams);
     g_creating = nullptr;
     return h ? TRUE : FALSE;
 }
 
-BOOL CWnd::Create(LPCSTR className, LPCSTR windowName, DWORD style, const RECT& rect,
-                  CWnd* parent, UINT id, LPVOID param) {
+BOOL CWnd::Create(LPCSTR className, LPCSTR windowName, DWORD style, const RECT& rect, CWnd* parent,
+                  UINT id, LPVOID param) {
     return CreateEx(0, className, windowName, style | WS_CHILD, rect.left, rect.top,
-                    rect.right - rect.left, rect.bottom - rect.top, parent ? parent->m_hWnd : nullptr,
+                    rect.right - rect.left, rect.bottom - rect.top,
+                    parent ? parent->m_hWnd : nullptr,
                     reinterpret_cast<HMENU>(static_cast<ULONG_PTR>(id)), param);
 }
 
@@ -143,7 +146,9 @@ LRESULT CWnd::Default() {
     return DefWindowProc(m_currentMsg.message, m_currentMsg.wParam, m_currentMsg.lParam);
 }
 
-BOOL CWnd::PreTranslateMessage(MSG*) { return FALSE; }
+BOOL CWnd::PreTranslateMessage(MSG*) {
+    return FALSE;
+}
 
 LRESULT CWnd::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     bool handled = false;
@@ -282,47 +287,140 @@ LRESULT CWnd::Dispatch(UINT msg, WPARAM wp, LPARAM lp, bool* handled) {
 }
 
 // The base handlers: the default processing of the message in hand.
-int CWnd::OnCreate(LPCREATESTRUCTA) { return static_cast<int>(Default()); }
-void CWnd::OnDestroy() { Default(); }
-void CWnd::OnClose() { Default(); }
-void CWnd::OnPaint() { Default(); }
-BOOL CWnd::OnEraseBkgnd(HDC) { return static_cast<BOOL>(Default()); }
-void CWnd::OnTimer(UINT_PTR) { Default(); }
-void CWnd::OnSize(UINT, int, int) { Default(); }
-void CWnd::OnMove(int, int) { Default(); }
-void CWnd::OnShowWindow(BOOL, UINT) { Default(); }
-void CWnd::OnActivate(UINT, HWND, BOOL) { Default(); }
-void CWnd::OnSetFocus(HWND) { Default(); }
-void CWnd::OnKillFocus(HWND) { Default(); }
-BOOL CWnd::OnCommand(WPARAM, LPARAM) { return FALSE; }
-void CWnd::OnSysCommand(UINT, LPARAM) { Default(); }
-void CWnd::OnMouseMove(UINT, POINT) { Default(); }
-void CWnd::OnLButtonDown(UINT, POINT) { Default(); }
-void CWnd::OnLButtonUp(UINT, POINT) { Default(); }
-void CWnd::OnLButtonDblClk(UINT, POINT) { Default(); }
-void CWnd::OnRButtonDown(UINT, POINT) { Default(); }
-void CWnd::OnRButtonUp(UINT, POINT) { Default(); }
-void CWnd::OnMButtonDown(UINT, POINT) { Default(); }
-void CWnd::OnMButtonUp(UINT, POINT) { Default(); }
-void CWnd::OnKeyDown(UINT, UINT, UINT) { Default(); }
-void CWnd::OnKeyUp(UINT, UINT, UINT) { Default(); }
-void CWnd::OnSysKeyDown(UINT, UINT, UINT) { Default(); }
-void CWnd::OnSysKeyUp(UINT, UINT, UINT) { Default(); }
-void CWnd::OnChar(UINT, UINT, UINT) { Default(); }
-BOOL CWnd::OnSetCursor(HWND, UINT, UINT) { return static_cast<BOOL>(Default()); }
-LRESULT CWnd::OnNcHitTest(POINT) { return Default(); }
-void CWnd::OnEndSession(BOOL) { Default(); }
-BOOL CWnd::OnQueryEndSession() { return static_cast<BOOL>(Default()); }
-BOOL CWnd::OnQueryOpen() { return static_cast<BOOL>(Default()); }
-void CWnd::OnSysColorChange() { Default(); }
-void CWnd::OnWinIniChange(LPCSTR) { Default(); }
-void CWnd::OnHScroll(UINT, UINT, HWND) { Default(); }
-void CWnd::OnVScroll(UINT, UINT, HWND) { Default(); }
-void CWnd::OnGetMinMaxInfo(MINMAXINFO*) { Default(); }
-void CWnd::OnHotKey(UINT, UINT, UINT) { Default(); }
-void CWnd::OnMenuSelect(UINT, UINT, HMENU) { Default(); }
-LRESULT CWnd::OnRegisteredMessage(UINT, WPARAM, LPARAM) { return Default(); }
-LRESULT CWnd::OnCommandHelp(WPARAM, LPARAM) { return FALSE; }
+int CWnd::OnCreate(LPCREATESTRUCTA) {
+    return static_cast<int>(Default());
+}
+void CWnd::OnDestroy() {
+    Default();
+}
+void CWnd::OnClose() {
+    Default();
+}
+void CWnd::OnPaint() {
+    Default();
+}
+BOOL CWnd::OnEraseBkgnd(HDC) {
+    return static_cast<BOOL>(Default());
+}
+void CWnd::OnTimer(UINT_PTR) {
+    Default();
+}
+void CWnd::OnSize(UINT, int, int) {
+    Default();
+}
+void CWnd::OnMove(int, int) {
+    Default();
+}
+void CWnd::OnShowWindow(BOOL, UINT) {
+    Default();
+}
+void CWnd::OnActivate(UINT, HWND, BOOL) {
+    Default();
+}
+void CWnd::OnSetFocus(HWND) {
+    Default();
+}
+void CWnd::OnKillFocus(HWND) {
+    Default();
+}
+BOOL CWnd::OnCommand(WPARAM, LPARAM) {
+    return FALSE;
+}
+void CWnd::OnSysCommand(UINT, LPARAM) {
+    Default();
+}
+void CWnd::OnMouseMove(UINT, POINT) {
+    Default();
+}
+void CWnd::OnLButtonDown(UINT, POINT) {
+    Default();
+}
+void CWnd::OnLButtonUp(UINT, POINT) {
+    Default();
+}
+void CWnd::OnLButtonDblClk(UINT, POINT) {
+    Default();
+}
+void CWnd::OnRButtonDown(UINT, POINT) {
+    Default();
+}
+void CWnd::OnRButtonUp(UINT, POINT) {
+    Default();
+}
+void CWnd::OnMButtonDown(UINT, POINT) {
+    Default();
+}
+void CWnd::OnMButtonUp(UINT, POINT) {
+    Default();
+}
+void CWnd::OnKeyDown(UINT, UINT, UINT) {
+    Default();
+}
+void CWnd::OnKeyUp(UINT, UINT, UINT) {
+    Default();
+}
+void CWnd::OnSysKeyDown(UINT, UINT, UINT) {
+    Default();
+}
+void CWnd::OnSysKeyUp(UINT, UINT, UINT) {
+    Default();
+}
+void CWnd::OnChar(UINT, UINT, UINT) {
+    Default();
+}
+BOOL CWnd::OnSetCursor(HWND, UINT, UINT) {
+    return static_cast<BOOL>(Default());
+}
+LRESULT CWnd::OnNcHitTest(POINT) {
+    return Default();
+}
+void CWnd::OnEndSession(BOOL) {
+    Default();
+}
+BOOL CWnd::OnQueryEndSession() {
+    return static_cast<BOOL>(Default());
+}
+BOOL CWnd::OnQueryOpen() {
+    return static_cast<BOOL>(Default());
+}
+void CWnd::OnSysColorChange() {
+    Default();
+}
+void CWnd::OnWinIniChange(LPCSTR) {
+    Default();
+}
+void CWnd::OnHScroll(UINT, UINT, HWND) {
+    Default();
+}
+void CWnd::OnVScroll(UINT, UINT, HWND) {
+    Default();
+}
+void CWnd::OnGetMinMaxInfo(MINMAXINFO*) {
+    Default();
+}
+void CWnd::OnHotKey(UINT, UINT, UINT) {
+    Default();
+}
+void CWnd::OnMenuSelect(UINT, UINT, HMENU) {
+    Default();
+}
+LRESULT CWnd::OnRegisteredMessage(UINT, WPARAM, LPARAM) {
+    return Default();
+}
+LRESULT CWnd::OnCommandHelp(WPARAM, LPARAM) {
+    return FALSE;
+}
+
+BOOL CWnd::ShowContextHelp(LPARAM context, UINT resourceId) {
+    DWORD_PTR data = context      ? static_cast<DWORD_PTR>(context)
+                     : resourceId ? HID_BASE_RESOURCE + resourceId
+                                  : 0;
+    CWinApp* app = AfxGetApp();
+    if (!data || !app)
+        return FALSE;
+    app->WinHelp(data, HELP_CONTEXT);
+    return TRUE;
+}
 
 void CWnd::OnNcDestroy() {
     // The main window's end ends the message loop.

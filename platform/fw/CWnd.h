@@ -138,6 +138,9 @@ protected:
     virtual LRESULT OnRegisteredMessage(UINT msg, WPARAM wParam, LPARAM lParam);
     // WM_COMMANDHELP: TRUE when this window showed help (the base shows none).
     virtual LRESULT OnCommandHelp(WPARAM wParam, LPARAM lParam);
+    // Shows help context `context`, or without one 0x20000 plus `resourceId` (none when that is
+    // 0 too), through the application's WinHelp; TRUE when help was asked for.
+    BOOL ShowContextHelp(LPARAM context, UINT resourceId);
 
     WNDPROC m_pfnSuper = nullptr;
 

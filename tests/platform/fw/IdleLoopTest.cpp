@@ -15,6 +15,20 @@
 
 namespace {
 
+// A modal dialog with one OK button.
+const DialogItemTemplate kModalItems[] = {dlg::PushButton("OK", IDOK, 5, 5, 40, 14)};
+const DialogTemplate kModal = {WS_POPUP | WS_CAPTION | DS_SETFONT,
+                               0,
+                               10,
+                               10,
+                               80,
+                               40,
+                               "Modal",
+                               "MS Sans Serif",
+                               8,
+                               kModalItems,
+                               1};
+
 enum class Pacing { NoRequest, EveryPass, AnswerFalse };
 
 // An application that records the tick of every idle pass and quits after `runMs`.
@@ -150,20 +164,8 @@ protected:
 };
 
 TEST_F(ModalIdleTest, AModalDialogGivesTheIdleProcessingItsTurns) {
-    static const DialogItemTemplate items[] = {dlg::PushButton("OK", IDOK, 5, 5, 40, 14)};
-    static const DialogTemplate dialog = {WS_POPUP | WS_CAPTION | DS_SETFONT,
-                                          0,
-                                          10,
-                                          10,
-                                          80,
-                                          40,
-                                          "Modal",
-                                          "MS Sans Serif",
-                                          8,
-                                          items,
-                                          1};
     CDialog d;
-    d.InitModalIndirect(&dialog);
+    d.InitModalIndirect(&kModal);
     EscapeInOneSecond();
     DWORD start = GetTickCount();
     EXPECT_EQ(d.DoModal(), IDCANCEL);
@@ -298,18 +300,6 @@ TEST_F(SessionEndTest, ASignalEndsTheProgramAsALogOffDoes) {
 }
 
 TEST_F(SessionEndTest, AnOpenDialogEndsFirst) {
-    static const DialogItemTemplate items[] = {dlg::PushButton("OK", IDOK, 5, 5, 40, 14)};
-    static const DialogTemplate dialog = {WS_POPUP | WS_CAPTION | DS_SETFONT,
-                                          0,
-                                          10,
-                                          10,
-                                          80,
-                                          40,
-                                          "Modal",
-                                          "MS Sans Serif",
-                                          8,
-                                          items,
-                                          1};
     // The dialog runs from a command, as a Setup dialog does; the signal comes while it is open.
     static INT_PTR s_result = 0;
     SetTimer(nullptr, 0, 100, [](HWND, UINT, UINT_PTR id, DWORD) {
@@ -319,7 +309,7 @@ TEST_F(SessionEndTest, AnOpenDialogEndsFirst) {
             raise(SIGTERM);
         });
         CDialog d;
-        d.InitModalIndirect(&dialog);
+        d.InitModalIndirect(&kModal);
         s_result = d.DoModal();
         g_session.push_back("dialog ended");
     });
