@@ -95,17 +95,33 @@ TEST_F(ControlPanelTest, TheTimeoutIsStoredAsTypedOnlyWhenTheFieldLosesTheFocus)
     EXPECT_EQ(ReadSetting("Timeout"), "12");
 }
 
-// The edit's EN_KILLFOCUS, sent as the focused edit is destroyed, stores the time-out.
-TEST_F(ControlPanelTest, ATypedTimeoutIsNotLostOnExit) {
-    ASSERT_TRUE(Start());
-    HWND edit = Panel()->GetTimeoutEdit().m_hWnd;
-    SetFocus(edit);
-    SendMessageA(edit, EM_SETSEL, 0, -1);
-    headless::Type("15");
-    headless::PumpUntilIdle();
-    SendMessageA(Frame()->m_hWnd, WM_COMMAND, MainFrame::kExitCommand, 0);
-    headless::PumpUntilIdle();
-    EXPECT_EQ(ReadSetting("Timeout"), "15");
+// The edit's EN_KILLFOCUS, sent as the focused edit loses the focus with its window (exit,
+// minimise, the panel dropped by Free Resources), stores the time-out.
+TEST_F(ControlPanelTest, ATypedTimeoutIsNotLostOnExitOrMinimise) {
+    struct Case {
+        const char* what;
+        const char* freeResources;
+        bool exit;
+    };
+    for (const Case& c : {Case{"exit", "No", true}, Case{"minimise", "No", false},
+                          Case{"minimise dropping the panel", "Yes", false}}) {
+        SCOPED_TRACE(c.what);
+        WriteSetting("FreeResources", c.freeResources);
+        ASSERT_TRUE(Start());
+        HWND edit = Panel()->GetTimeoutEdit().m_hWnd;
+        SetFocus(edit);
+        SendMessageA(edit, EM_SETSEL, 0, -1);
+        headless::Type("15");
+        headless::PumpUntilIdle();
+        if (c.exit)
+            SendMessageA(Frame()->m_hWnd, WM_COMMAND, MainFrame::kExitCommand, 0);
+        else
+            ShowWindow(Frame()->m_hWnd, SW_MINIMIZE);
+        headless::PumpUntilIdle();
+        EXPECT_EQ(ReadSetting("Timeout"), "15");
+        Exit();
+        RemoveSettings();
+    }
 }
 
 TEST_F(ControlPanelTest, APromptShowsForFiveSecondsAndEachNewOneRestartsTheClearing) {
