@@ -145,6 +145,39 @@ TEST_F(ProgramTest, ASecondCopyBringsTheFirstToTheFrontAndEnds) {
     EXPECT_TRUE(m_x.Viewable(m_main));
 }
 
+TEST_F(ProgramTest, ASecondCopyBringsAnOpenDialogOfTheFirstToTheFront) {
+    ChildProcess& orvane = StartOrvane();
+    Sleep(500);
+    // The About sheet from the Help menu.
+    m_x.Key("Alt_L", true);
+    m_x.Tap("h");
+    m_x.Key("Alt_L", false);
+    Sleep(300);
+    m_x.Tap("a");
+    unsigned long about = 0;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            for (unsigned long w : m_x.FindByClass("#32770"))
+                if (m_x.WindowPid(w) == orvane.Pid() && m_x.Viewable(w) &&
+                    m_x.Title(w).rfind("About", 0) == 0)
+                    about = w;
+            return about != 0;
+        },
+        10000))
+        << orvane.Output();
+    // Another program's window takes the focus and covers both.
+    unsigned long other = m_x.CreateColourWindow(0, 0, 1024, 768, 0x336699);
+    m_x.Focus(other);
+    ASSERT_EQ(m_x.FocusWindow(), other);
+
+    ChildProcess& second = StartProgram(BinDir() + "/orvane");
+    std::optional<int> status = second.WaitExit(10000);
+    ASSERT_TRUE(status.has_value()) << second.Output();
+    EXPECT_EQ(*status, 0);
+    EXPECT_TRUE(WaitUntil([&] { return m_x.FocusWindow() == about; }, 5000));
+    EXPECT_TRUE(WaitUntil([&] { return m_x.Stacking().back() == about; }, 5000));
+}
+
 TEST_F(ProgramTest, FxKillAppsFromAnotherProgramEndsIt) {
     ChildProcess& orvane = StartOrvane();
     ChildProcess& driver = StartDriver();
