@@ -295,8 +295,11 @@ INT_PTR PropertySheetA(LPCPROPSHEETHEADERA header) {
     int buttonsCx = n * kButtonWidthDlu + (n - 1) * kMarginDlu;
     short sheetCx = static_cast<short>(std::max<int>(tabCx, buttonsCx) + 2 * kMarginDlu);
     tabCx = static_cast<short>(sheetCx - 2 * kMarginDlu);
-    s.items.push_back(dlg::Control("", ID_PSHEET_TAB, WC_TABCONTROLA, WS_VISIBLE | WS_TABSTOP,
-                                   kMarginDlu, kMarginDlu, tabCx, tabCy));
+    // The pages lie over the tab control as its siblings: it clips them out of what it paints,
+    // or a repaint of the tabs would wipe the shown page.
+    s.items.push_back(dlg::Control("", ID_PSHEET_TAB, WC_TABCONTROLA,
+                                   WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS, kMarginDlu,
+                                   kMarginDlu, tabCx, tabCy));
     int x = sheetCx - kMarginDlu - n * kButtonWidthDlu - (n - 1) * kMarginDlu;
     for (const auto& [id, text] : buttons) {
         s.items.push_back(id == IDOK ? dlg::DefPushButton(text, id, static_cast<short>(x), buttonY,
