@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "platform/Win.h"
-#include "platform/backend/headless/Headless.h"
 #include "platform/core/Platform.h"
 
 namespace {
@@ -12,15 +11,49 @@ namespace {
 // Ticks wrap; compare them as the distance from one to the other.
 bool IsAfter(DWORD a, DWORD b) { return static_cast<int32_t>(a - b) > 0; }
 
-void AdvanceTo(DWORD tick) {
-    const DWORD now = GetTickCount();
-    if (IsAfter(tick, now))
-        headless::AdvanceClock(tick - now);
-}
+// Passes restarted again and again at one tick (a pass that posts itself a message each time)
+// would never let the clock move: after this many the next waits for the frame-rate cap.
+constexpr int kMaxPassesPerTick = 64;
 
 } // namespace
 
 IdleRunner::IdleRunner(Pass pass) : m_pass(std::move(pass)) {}
+
+bool IdleRunner::DispatchDue() {
+    bool restart = false;
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) {
+            // Left for whoever runs the program's own loop after this one.
+            PostQuitMessage(static_cast<int>(msg.wParam));
+            break;
+        }
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+        if (msg.message != WM_PAINT && msg.message != WM_MOUSEMOVE &&
+            msg.message != WM_NCMOUSEMOVE)
+            restart = true;
+    }
+    return restart;
+}
+
+void IdleRunner::RunPass() {
+    const DWORD passTick = GetTickCount();
+    if (passTick != m_burstTick) {
+        m_burstTick = passTick;
+        m_burst = 0;
+    }
+    ++m_burst;
+    platform::BeginIdlePass();
+    m_wantsMore = m_pass(m_count++);
+    ++m_passes;
+    DWORD next = 0;
+    if (!platform::IdleRequested(&next))
+        next = passTick + platform::kIdleFallbackMs;
+    if (IsAfter(passTick + platform::kIdleFrameCapMs, next))
+        next = passTick + platform::kIdleFrameCapMs;
+    m_nextTick = next;
+}
 
 void IdleRunner::RunFor(DWORD ms) {
     const DWORD end = GetTickCount() + ms;
@@ -28,19 +61,27 @@ void IdleRunner::RunFor(DWORD ms) {
         m_started = true;
         m_nextTick = GetTickCount();
     }
-    // The pass due at `end` runs here and not again at the start of the next call: that was
-    // the fault of a runner that began every call with a pass, stepping twice at each capture.
-    while (m_wantsMore && !IsAfter(m_nextTick, end)) {
-        AdvanceTo(m_nextTick);
-        const DWORD passTick = GetTickCount();
-        platform::BeginIdlePass();
-        m_wantsMore = m_pass(m_count++);
-        DWORD next = 0;
-        if (!platform::IdleRequested(&next))
-            next = passTick + platform::kIdleFallbackMs;
-        if (IsAfter(passTick + platform::kIdleFrameCapMs, next))
-            next = passTick + platform::kIdleFrameCapMs;
-        m_nextTick = next;
+    for (;;) {
+        const bool restart = DispatchDue();
+        const DWORD now = GetTickCount();
+        if (restart && !(m_burstTick == now && m_burst >= kMaxPassesPerTick)) {
+            m_wantsMore = true;
+            m_count = 0;
+            m_nextTick = now;
+        }
+        // A pass due at `end` runs here and not again at the start of the next call: a runner
+        // that began every call with a pass stepped twice at each capture.
+        if (m_wantsMore && !IsAfter(m_nextTick, now)) {
+            RunPass();
+            continue;
+        }
+        if (!IsAfter(end, now))
+            return;
+        DWORD until = end;
+        if (m_wantsMore && IsAfter(end, m_nextTick))
+            until = m_nextTick;
+        // On the headless backend waiting moves the virtual clock to `until` or to the first
+        // timer due before it.
+        platform::WaitForWorkUntil(until);
     }
-    AdvanceTo(end);
 }

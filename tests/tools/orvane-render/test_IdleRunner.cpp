@@ -1,5 +1,5 @@
-// The idle passes on the virtual clock: when they run, and that splitting the time into several
-// runs (one per capture) changes nothing.
+// The message loop on the virtual clock: when the idle passes run, that splitting the time into
+// several runs (one per capture) changes nothing, and that messages restart the passes.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -64,7 +64,7 @@ TEST_F(IdleRunnerTest, SplittingTheTimeIntoRunsGivesTheSamePasses) {
             EXPECT_EQ(GetTickCount() - recorder.start, total);
         }
         EXPECT_EQ(recorder.ticks, c.ticks) << "interval " << c.interval;
-        EXPECT_EQ(runner.PassCount(), static_cast<LONG>(c.ticks.size()));
+        EXPECT_EQ(runner.PassCount(), static_cast<long>(c.ticks.size()));
     }
 }
 
@@ -84,24 +84,67 @@ TEST_F(IdleRunnerTest, CountsRiseAndAPassWantingNoMoreIsTheLast) {
     EXPECT_EQ(GetTickCount() - recorder.start, 150u);
 }
 
-TEST_F(IdleRunnerTest, TimersFireOnTheWayBetweenPasses) {
-    std::vector<DWORD> timerTicks;
-    static std::vector<DWORD>* s_ticks = nullptr;
-    s_ticks = &timerTicks;
-    const DWORD start = GetTickCount();
-    static DWORD s_start = 0;
-    s_start = start;
-    const UINT_PTR id = SetTimer(nullptr, 0, 30, [](HWND, UINT, UINT_PTR, DWORD) {
-        s_ticks->push_back(GetTickCount() - s_start);
-    });
-    ASSERT_NE(id, 0u);
+std::vector<DWORD>* g_timerTicks = nullptr;
+DWORD g_timerStart = 0;
+
+void CALLBACK NoteTimer(HWND, UINT, UINT_PTR, DWORD) {
+    g_timerTicks->push_back(GetTickCount() - g_timerStart);
+}
+
+TEST_F(IdleRunnerTest, TimersFireOnTheWayAndRestartThePasses) {
+    struct Case {
+        DWORD interval; // of the passes' requests
+        LONG lastPass;  // passes before one wants no more
+        std::vector<DWORD> ticks;
+        std::vector<LONG> counts;
+    };
+    const Case cases[] = {
+        // Every timer message brings a pass at once, counting from 0 again.
+        {50, 1000, {0, 30, 60, 90}, {0, 0, 0, 0}},
+        // A pass that wanted no more waits for the next message.
+        {1, 1, {0, 30, 60, 90}, {0, 0, 0, 0}},
+        {1, 2, {0, 4, 30, 34, 60, 64, 90, 94}, {0, 1, 0, 1, 0, 1, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        headless::ResetDesktop();
+        std::vector<DWORD> timerTicks;
+        g_timerTicks = &timerTicks;
+        g_timerStart = GetTickCount();
+        const UINT_PTR id = SetTimer(nullptr, 0, 30, NoteTimer);
+        ASSERT_NE(id, 0u);
+        Recorder recorder;
+        recorder.interval = c.interval;
+        recorder.lastPass = c.lastPass;
+        IdleRunner runner([&recorder](LONG count) { return recorder(count); });
+        runner.RunFor(100);
+        KillTimer(nullptr, id);
+        EXPECT_EQ(timerTicks, (std::vector<DWORD>{30, 60, 90}));
+        EXPECT_EQ(recorder.ticks, c.ticks) << "interval " << c.interval;
+        EXPECT_EQ(recorder.counts, c.counts) << "interval " << c.interval;
+        EXPECT_EQ(GetTickCount() - g_timerStart, 100u);
+    }
+}
+
+TEST_F(IdleRunnerTest, PaintsDoNotRestartThePasses) {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.lpszClassName = "IdleRunnerTestWindow";
+    ASSERT_TRUE(RegisterClassA(&wc));
+    HWND window = CreateWindowExA(0, wc.lpszClassName, "", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50,
+                                  nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    headless::PumpUntilIdle();
     Recorder recorder;
-    recorder.interval = 50;
-    IdleRunner runner([&recorder](LONG count) { return recorder(count); });
-    runner.RunFor(100);
-    KillTimer(nullptr, id);
-    EXPECT_EQ(recorder.ticks, (std::vector<DWORD>{0, 50, 100}));
-    EXPECT_EQ(timerTicks, (std::vector<DWORD>{30, 60, 90}));
+    recorder.lastPass = 1;
+    IdleRunner runner([&](LONG count) {
+        InvalidateRect(window, nullptr, TRUE);
+        return recorder(count);
+    });
+    runner.RunFor(50);
+    EXPECT_EQ(recorder.ticks, (std::vector<DWORD>{0}));
+    RECT update;
+    EXPECT_FALSE(GetUpdateRect(window, &update, FALSE)); // painted all the same
+    DestroyWindow(window);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/MainFrame.h"
+#include "saver/SaverEffect.h"
 #include "platform/Win.h"
 #include "platform/backend/headless/Headless.h"
 #include "setup/SaverSettings.h"
@@ -25,6 +26,7 @@ struct Shot {
     size_t colours = 0;     // distinct colours on a 3-pixel grid
     double commonShare = 1; // share of the most common of them
     std::string editText;   // the text of the first edit control, if any
+    size_t previewColours = 0; // distinct colours in the effect preview, if there is one
 };
 
 BOOL CALLBACK FirstEdit(HWND child, LPARAM param) {
@@ -36,6 +38,22 @@ BOOL CALLBACK FirstEdit(HWND child, LPARAM param) {
     GetWindowTextA(child, text, sizeof text);
     *reinterpret_cast<std::string*>(param) = text;
     return FALSE;
+}
+
+BOOL CALLBACK FindPreview(HWND child, LPARAM param) {
+    if (GetDlgCtrlID(child) != static_cast<int>(SaverEffect::kPreviewControlId))
+        return TRUE;
+    *reinterpret_cast<HWND*>(param) = child;
+    return FALSE;
+}
+
+size_t ColoursIn(const RECT& r, std::map<COLORREF, int>* counts) {
+    HDC screen = GetDC(nullptr);
+    for (int y = r.top; y < r.bottom; y += 3)
+        for (int x = r.left; x < r.right; x += 3)
+            ++(*counts)[GetPixel(screen, x, y)];
+    ReleaseDC(nullptr, screen);
+    return counts->size();
 }
 
 // What a capture shows: the window's facts and the screen's pixels inside its rectangle.
@@ -52,20 +70,24 @@ Shot Look(HWND window) {
     shot.height = r.bottom - r.top;
     shot.hasMenu = GetMenu(window) != nullptr;
     std::map<COLORREF, int> counts;
+    ColoursIn(r, &counts);
     int samples = 0;
-    HDC screen = GetDC(nullptr);
-    for (int y = r.top; y < r.bottom; y += 3)
-        for (int x = r.left; x < r.right; x += 3) {
-            ++counts[GetPixel(screen, x, y)];
-            ++samples;
-        }
-    ReleaseDC(nullptr, screen);
     int most = 0;
-    for (const auto& [colour, n] : counts)
+    for (const auto& [colour, n] : counts) {
         most = std::max(most, n);
+        samples += n;
+    }
     shot.colours = counts.size();
     shot.commonShare = samples ? static_cast<double>(most) / samples : 1;
     EnumChildWindows(window, FirstEdit, reinterpret_cast<LPARAM>(&shot.editText));
+    HWND preview = nullptr;
+    EnumChildWindows(window, FindPreview, reinterpret_cast<LPARAM>(&preview));
+    if (preview) {
+        RECT p;
+        GetWindowRect(preview, &p);
+        std::map<COLORREF, int> previewCounts;
+        shot.previewColours = ColoursIn(p, &previewCounts);
+    }
     return shot;
 }
 
@@ -81,7 +103,7 @@ protected:
     Shot Render(WindowJob::Kind kind) {
         WindowJob job;
         job.kind = kind;
-        job.atMs = 500;
+        job.atMs = 1000;
         job.now = 1773497366; // 2026-03-14 14:09:26 UTC
         Shot shot;
         int captures = 0;
@@ -125,6 +147,8 @@ TEST_F(WindowRendererTest, TheMainWindowHasItsMenuBarAndShowsTheSettings) {
     EXPECT_GT(shot.colours, 8u);
     EXPECT_LT(shot.commonShare, 0.9);
     EXPECT_EQ(shot.editText, "12");
+    // The preview, made half a second after the start, shows Bounce's picture moving.
+    EXPECT_GT(shot.previewColours, 8u);
 }
 
 TEST_F(WindowRendererTest, TheSetupDialogShowsTheSettingsFile) {
