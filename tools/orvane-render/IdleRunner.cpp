@@ -9,7 +9,9 @@
 namespace {
 
 // Ticks wrap; compare them as the distance from one to the other.
-bool IsAfter(DWORD a, DWORD b) { return static_cast<int32_t>(a - b) > 0; }
+bool IsAfter(DWORD a, DWORD b) {
+    return static_cast<int32_t>(a - b) > 0;
+}
 
 // Passes restarted again and again at one tick (a pass that posts itself a message each time)
 // would never let the clock move: after this many the next waits for the frame-rate cap.
@@ -24,14 +26,14 @@ bool IdleRunner::DispatchDue() {
     MSG msg;
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
         if (msg.message == WM_QUIT) {
-            // Left for whoever runs the program's own loop after this one.
+            // Left for whoever runs a loop after this one; this one ends.
             PostQuitMessage(static_cast<int>(msg.wParam));
+            m_quit = true;
             break;
         }
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
-        if (msg.message != WM_PAINT && msg.message != WM_MOUSEMOVE &&
-            msg.message != WM_NCMOUSEMOVE)
+        if (msg.message != WM_PAINT && msg.message != WM_MOUSEMOVE && msg.message != WM_NCMOUSEMOVE)
             restart = true;
     }
     return restart;
@@ -61,8 +63,10 @@ void IdleRunner::RunFor(DWORD ms) {
         m_started = true;
         m_nextTick = GetTickCount();
     }
-    for (;;) {
+    while (!m_quit) {
         const bool restart = DispatchDue();
+        if (m_quit)
+            return;
         const DWORD now = GetTickCount();
         if (restart && !(m_burstTick == now && m_burst >= kMaxPassesPerTick)) {
             m_wantsMore = true;

@@ -10,7 +10,8 @@
 // RunFor moves the clock forward, running every pass that falls due on the way, a pass due
 // exactly at the end included. The runner keeps the tick of the next pass between calls, so
 // consecutive calls make one timeline: a capture taken between two calls sees every pass up to
-// its moment exactly once, however the time is split.
+// its moment exactly once, however the time is split. A quit message ends the loop for good
+// where it is, the clock stopping there; the message stays queued.
 //
 //   IdleRunner runner([&](LONG count) { return effect->Step(count); });
 //   runner.RunFor(0);    // the first pass, at the current tick
@@ -37,10 +38,12 @@ public:
     long PassCount() const { return m_passes; }
     // False while the last pass wanted no more idle time (and no message has come since).
     bool WantsMore() const { return m_wantsMore; }
+    // True once a quit message has come.
+    bool Quit() const { return m_quit; }
 
 private:
     // Dispatches every message that is due now; true when one of them restarts idle passes.
-    static bool DispatchDue();
+    bool DispatchDue();
     void RunPass();
 
     Pass m_pass;
@@ -48,7 +51,8 @@ private:
     long m_passes = 0;
     bool m_wantsMore = true;
     bool m_started = false;
-    DWORD m_nextTick = 0;   // when the next pass is due
-    DWORD m_burstTick = 0;  // the tick of the last pass
-    int m_burst = 0;        // passes run at that tick
+    bool m_quit = false;
+    DWORD m_nextTick = 0;  // when the next pass is due
+    DWORD m_burstTick = 0; // the tick of the last pass
+    int m_burst = 0;       // passes run at that tick
 };

@@ -33,7 +33,7 @@ struct RenderOptions {
     std::string configDir;
     std::string out;
     std::string galleryDir;
-    std::string window; // --window: "main", "setup" or "about" (checked by the caller)
+    std::string window;  // --window: "main", "setup" or "about" (checked by the caller)
     std::string iniFile; // --ini: settings to start from, copied, never changed
     bool sawAt = false;
 };

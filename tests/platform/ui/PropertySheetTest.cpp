@@ -214,4 +214,3 @@ TEST_F(PropertySheetTest, TheShownPageStaysVisibleOverTheTabControl) {
 }
 
 } // namespace
-

@@ -147,4 +147,24 @@ TEST_F(IdleRunnerTest, PaintsDoNotRestartThePasses) {
     DestroyWindow(window);
 }
 
+TEST_F(IdleRunnerTest, AQuitMessageEndsTheLoopAndStaysQueued) {
+    Recorder recorder;
+    recorder.interval = 10;
+    IdleRunner runner([&recorder](LONG count) {
+        if (count == 2)
+            PostQuitMessage(3);
+        return recorder(count);
+    });
+    runner.RunFor(100);
+    EXPECT_TRUE(runner.Quit());
+    EXPECT_EQ(recorder.ticks, (std::vector<DWORD>{0, 10, 20}));
+    EXPECT_EQ(GetTickCount() - recorder.start, 20u);
+    runner.RunFor(100);
+    EXPECT_EQ(recorder.ticks.size(), 3u);
+    MSG msg;
+    ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(msg.message, static_cast<UINT>(WM_QUIT));
+    EXPECT_EQ(msg.wParam, 3u);
+}
+
 } // namespace

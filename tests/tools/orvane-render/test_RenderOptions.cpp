@@ -26,9 +26,9 @@ TEST(RenderOptionsTest, AWindowDefaultsToA640x480ScreenAndOneSecond) {
 
 TEST(RenderOptionsTest, AWindowTakesSizeTimeAndSettingsFile) {
     std::string error;
-    const auto options = Parse({"--window", "main", "--size", "800x600", "--at", "0", "--ini",
-                                "my.ini", "--out", "m.png"},
-                               &error);
+    const auto options = Parse(
+        {"--window", "main", "--size", "800x600", "--at", "0", "--ini", "my.ini", "--out", "m.png"},
+        &error);
     ASSERT_TRUE(options) << error;
     EXPECT_EQ(options->width, 800);
     EXPECT_EQ(options->height, 600);
@@ -38,9 +38,9 @@ TEST(RenderOptionsTest, AWindowTakesSizeTimeAndSettingsFile) {
 
 TEST(RenderOptionsTest, BadWindowCommandLinesAreRefused) {
     const std::vector<std::vector<const char*>> cases = {
-        {"--window", "main"},                                        // no --out
-        {"--window"},                                                // no name
-        {"--window", "main", "--ini"},                               // no file
+        {"--window", "main"},                                                  // no --out
+        {"--window"},                                                          // no name
+        {"--window", "main", "--ini"},                                         // no file
         {"--window", "main", "--ini", "a", "--config", "d", "--out", "x.png"}, // both
     };
     for (const auto& args : cases) {

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "app/MainFrame.h"
-#include "saver/SaverEffect.h"
 #include "platform/Win.h"
 #include "platform/backend/headless/Headless.h"
+#include "saver/SaverEffect.h"
 #include "setup/SaverSettings.h"
 #include "tools/orvane-render/WindowRenderer.h"
 
@@ -23,9 +23,9 @@ struct Shot {
     int width = 0;
     int height = 0;
     bool hasMenu = false;
-    size_t colours = 0;     // distinct colours on a 3-pixel grid
-    double commonShare = 1; // share of the most common of them
-    std::string editText;   // the text of the first edit control, if any
+    size_t colours = 0;        // distinct colours on a 3-pixel grid
+    double commonShare = 1;    // share of the most common of them
+    std::string editText;      // the text of the first edit control, if any
     size_t previewColours = 0; // distinct colours in the effect preview, if there is one
 };
 
