@@ -295,6 +295,8 @@ INT_PTR PropertySheetA(LPCPROPSHEETHEADERA header) {
     int buttonsCx = n * kButtonWidthDlu + (n - 1) * kMarginDlu;
     short sheetCx = static_cast<short>(std::max<int>(tabCx, buttonsCx) + 2 * kMarginDlu);
     tabCx = static_cast<short>(sheetCx - 2 * kMarginDlu);
+    // The pages lie over the tab control as its siblings: it clips them out of what it paints,
+    // or a repaint of the tabs would wipe the shown page.
     s.items.push_back(dlg::Control("", ID_PSHEET_TAB, WC_TABCONTROLA,
                                    WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS, kMarginDlu,
                                    kMarginDlu, tabCx, tabCy));

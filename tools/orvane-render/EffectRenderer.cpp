@@ -1,5 +1,7 @@
 #include "EffectRenderer.h"
 
+#include "IdleRunner.h"
+
 #include "platform/Win.h"
 #include "platform/backend/headless/Headless.h"
 #include "platform/core/Platform.h"
@@ -81,35 +83,27 @@ void EffectRenderer::PaintDesktop(int width, int height) {
     ReleaseDC(nullptr, screen);
 }
 
-void EffectRenderer::RunIdle(SaverEffect* effect, long ms) {
-    const DWORD begin = GetTickCount();
-    LONG count = 0;
-    for (;;) {
-        const DWORD elapsed = GetTickCount() - begin;
-        platform::BeginIdlePass();
-        const bool wantsMore = effect->Step(count++);
-        DWORD next = 0;
-        DWORD wait = 0;
-        if (!wantsMore) {
-            // A still effect: no more idle passes; time passes with its timers only.
-            wait = static_cast<DWORD>(ms) - elapsed;
-        } else if (platform::IdleRequested(&next)) {
-            wait = next - GetTickCount();
-        } else {
-            wait = platform::kIdleFallbackMs;
-        }
-        if (wait < platform::kIdleFrameCapMs && wantsMore)
-            wait = platform::kIdleFrameCapMs;
-        if (!wantsMore || elapsed + wait > static_cast<DWORD>(ms)) {
-            headless::AdvanceClock(static_cast<DWORD>(ms) - elapsed);
-            return;
-        }
-        headless::AdvanceClock(wait);
-    }
-}
-
 bool EffectRenderer::Render(const RenderJob& job, std::vector<std::string>* written,
                             std::string* error) {
+    std::string failedPath;
+    const bool ok = Render(
+        job,
+        [&](HWND window, int frame) {
+            const std::string path = FramePath(job.out, frame, job.frames);
+            if (!platform::gdi::SaveWindowPng(window, path.c_str(), true)) {
+                failedPath = path;
+                return false;
+            }
+            written->push_back(path);
+            return true;
+        },
+        error);
+    if (!failedPath.empty())
+        *error = "cannot write " + failedPath;
+    return ok;
+}
+
+bool EffectRenderer::Render(const RenderJob& job, const Capture& capture, std::string* error) {
     headless::ResetDesktop(job.screenWidth, job.screenHeight);
     headless::SetLocalTime(job.now);
     PaintDesktop(job.screenWidth, job.screenHeight);
@@ -137,13 +131,11 @@ bool EffectRenderer::Render(const RenderJob& job, std::vector<std::string>* writ
     headless::PumpUntilIdle();
 
     bool ok = true;
+    IdleRunner idle([effect](LONG count) { return effect->Step(count); });
     for (int frame = 0; frame < job.frames && ok; ++frame) {
-        RunIdle(effect, frame == 0 ? job.atMs : job.everyMs);
-        const std::string path = FramePath(job.out, frame, job.frames);
-        if (platform::gdi::SaveWindowPng(effect->GetSafeHwnd(), path.c_str(), true)) {
-            written->push_back(path);
-        } else {
-            *error = "cannot write " + path;
+        idle.RunFor(static_cast<DWORD>(frame == 0 ? job.atMs : job.everyMs));
+        if (!capture(effect->GetSafeHwnd(), frame)) {
+            *error = "cannot capture frame " + std::to_string(frame);
             ok = false;
         }
     }

@@ -68,6 +68,8 @@ const char* RenderUsage() {
            "         [--at MS] [--now \"YYYY-MM-DD HH:MM:SS\"] [--frames N --every MS]\n"
            "         [--config DIR] --out FILE.png\n"
            "       orvane-render --gallery DIR [--now ...] [--set ...] [--config DIR]\n"
+           "       orvane-render --window main|setup|about [--size WxH] [--at MS] [--now ...]\n"
+           "         [--set ...] [--ini FILE | --config DIR] --out FILE.png\n"
            "       orvane-render --list\n"
            "\n"
            "Renders a saver effect on a headless screen of WxH pixels (or as a preview whose\n"
@@ -77,7 +79,11 @@ const char* RenderUsage() {
            "Color=16711680) to the settings file used: DIR/velk/REVURU.INI with --config DIR,\n"
            "a temporary one otherwise. --frames N writes FILE-0000.png ... FILE-(N-1).png, MS\n"
            "apart. --gallery writes every effect at 640x480, at 1920x1080 and as a preview\n"
-           "into DIR and prints the paths.\n";
+           "into DIR and prints the paths.\n"
+           "--window renders one of the program's own windows as it shows it on a WxH screen\n"
+           "(default 640x480): the main window after MS virtual milliseconds (default 1000),\n"
+           "the Setup dialog or the About sheet. --ini FILE starts from the settings in FILE\n"
+           "(a REVURU.INI; copied, never changed).\n";
 }
 
 std::optional<RenderOptions> ParseRenderOptions(int argc, const char* const* argv,
@@ -122,6 +128,7 @@ std::optional<RenderOptions> ParseRenderOptions(int argc, const char* const* arg
         } else if (arg == "--at") {
             if (!value(&v) || !ParseLong(v, 0, kMaxMs, &options.atMs))
                 return fail("--at needs milliseconds from 0 to " + std::to_string(kMaxMs));
+            options.sawAt = true;
         } else if (arg == "--now") {
             std::time_t when = 0;
             if (!value(&v) || !ParseLocalTime(v, &when))
@@ -139,6 +146,13 @@ std::optional<RenderOptions> ParseRenderOptions(int argc, const char* const* arg
         } else if (arg == "--config") {
             if (!value(&options.configDir) || options.configDir.empty())
                 return fail("--config needs a folder");
+        } else if (arg == "--ini") {
+            if (!value(&options.iniFile) || options.iniFile.empty())
+                return fail("--ini needs a settings file");
+        } else if (arg == "--window") {
+            if (!value(&options.window) || options.window.empty())
+                return fail("--window needs main, setup or about");
+            options.mode = RenderOptions::Mode::Window;
         } else if (arg == "--out") {
             if (!value(&options.out) || options.out.empty())
                 return fail("--out needs a file name");
@@ -149,6 +163,19 @@ std::optional<RenderOptions> ParseRenderOptions(int argc, const char* const* arg
         } else {
             return fail("unknown argument \"" + arg + "\" (see --help)");
         }
+    }
+    if (!options.iniFile.empty() && !options.configDir.empty())
+        return fail("--ini and --config cannot go together");
+    if (options.mode == RenderOptions::Mode::Window) {
+        if (options.out.empty())
+            return fail("--out is required");
+        if (!sawSize) {
+            options.width = 640;
+            options.height = 480;
+        }
+        if (!options.sawAt)
+            options.atMs = 1000;
+        return options;
     }
     if (options.mode != RenderOptions::Mode::Render)
         return options;

@@ -4,6 +4,8 @@
 //                 [--now "YYYY-MM-DD HH:MM:SS"] [--frames N --every MS] [--config DIR]
 //                 --out FILE.png
 //   orvane-render --gallery DIR [--now ...] [--set ...] [--config DIR]
+//   orvane-render --window main|setup|about [--size WxH] [--at MS] [--now ...] [--set ...]
+//                 [--ini FILE | --config DIR] --out FILE.png
 //   orvane-render --list | --help
 #pragma once
 
@@ -14,7 +16,7 @@
 #include <vector>
 
 struct RenderOptions {
-    enum class Mode { Render, Gallery, List, Help };
+    enum class Mode { Render, Gallery, Window, List, Help };
 
     Mode mode = Mode::Render;
     std::string effect;
@@ -31,6 +33,9 @@ struct RenderOptions {
     std::string configDir;
     std::string out;
     std::string galleryDir;
+    std::string window;  // --window: "main", "setup" or "about" (checked by the caller)
+    std::string iniFile; // --ini: settings to start from, copied, never changed
+    bool sawAt = false;
 };
 
 // Parses argv. On a bad command line returns nothing and sets `error` to a one-line message.

@@ -1,16 +1,18 @@
-// orvane-render: renders the saver's effects headless, to PNG files (see RenderOptions.h and
-// --help). Used by people looking at the effects, by the docs, and by `make run` when there is
-// no display (--gallery).
+// orvane-render: renders the saver's effects and the program's own windows headless, to PNG
+// files (see RenderOptions.h and --help). Used by people looking at the effects, by the docs,
+// and by `make run` when there is no display (--gallery).
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "EffectRenderer.h"
 #include "RenderOptions.h"
+#include "WindowRenderer.h"
 #include "caltime/CalTimeRef.h"
 #include "mlib/MString.h"
 #include "platform/backend/headless/Headless.h"
@@ -140,7 +142,25 @@ int main(int argc, char** argv) {
 
     headless::ResetDesktop();
     SaverSettings::Initialize();
-    CalTimeRef library(CalTimeRef::KeepTable::No);
+    if (!options.iniFile.empty()) {
+        // The given settings become the private settings file; the original is only read.
+        std::error_code failed;
+        const std::filesystem::path target(SaverSettings::SettingsPath().GetString());
+        std::filesystem::create_directories(target.parent_path(), failed);
+        if (!std::filesystem::is_regular_file(options.iniFile, failed) ||
+            !std::filesystem::copy_file(options.iniFile, target,
+                                        std::filesystem::copy_options::overwrite_existing,
+                                        failed)) {
+            removePrivate();
+            std::fprintf(stderr, "orvane-render: cannot read the settings file %s\n",
+                         options.iniFile.c_str());
+            return 1;
+        }
+    }
+    // The window renderer starts the date library on its own desktop, as the program does.
+    std::optional<CalTimeRef> library;
+    if (options.mode != RenderOptions::Mode::Window)
+        library.emplace(CalTimeRef::KeepTable::No);
 
     if (options.mode == RenderOptions::Mode::List) {
         for (UINT id = kRandomSaverNameId; id <= kLastSaverNameId; ++id)
@@ -151,6 +171,12 @@ int main(int argc, char** argv) {
     if (options.mode == RenderOptions::Mode::Render && !IsKnownEffectName(options.effect)) {
         removePrivate();
         return BadArguments("unknown effect \"" + options.effect + "\" (see --list)");
+    }
+    WindowJob windowJob;
+    if (options.mode == RenderOptions::Mode::Window &&
+        !WindowRenderer::ParseKind(options.window, &windowJob.kind)) {
+        removePrivate();
+        return BadArguments("unknown window \"" + options.window + "\" (main, setup or about)");
     }
 
     const std::time_t now = options.now ? *options.now : std::time(nullptr);
@@ -164,6 +190,20 @@ int main(int argc, char** argv) {
         RenderOptions gallery = options;
         gallery.now = now;
         status = RunGallery(gallery);
+    } else if (options.mode == RenderOptions::Mode::Window) {
+        windowJob.screenWidth = options.width;
+        windowJob.screenHeight = options.height;
+        windowJob.atMs = options.atMs;
+        windowJob.now = now;
+        windowJob.out = options.out;
+        std::vector<std::string> written;
+        if (WindowRenderer::Render(windowJob, &written, &error)) {
+            for (const std::string& path : written)
+                std::printf("%s\n", path.c_str());
+        } else {
+            std::fprintf(stderr, "orvane-render: %s\n", error.c_str());
+            status = 1;
+        }
     } else {
         RenderJob job;
         job.effect = options.effect;

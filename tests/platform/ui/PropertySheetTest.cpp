@@ -175,4 +175,42 @@ TEST_F(PropertySheetTest, AnInvalidApplyKeepsTheSheetOpen) {
     EXPECT_EQ(PropertySheetA(&none), -1);
 }
 
+// A page that fills itself with one colour.
+INT_PTR CALLBACK RedPageProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM) {
+    if (msg == WM_INITDIALOG)
+        return TRUE;
+    if (msg == WM_ERASEBKGND) {
+        RECT r;
+        GetClientRect(hwnd, &r);
+        HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+        FillRect(reinterpret_cast<HDC>(wParam), &r, red);
+        DeleteObject(red);
+        SetWindowLongA(hwnd, DWL_MSGRESULT, 1);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+TEST_F(PropertySheetTest, TheShownPageStaysVisibleOverTheTabControl) {
+    m_pages[0].pfnDlgProc = RedPageProc;
+    m_header.nPages = 1;
+    COLORREF centre = 0;
+    ModalScript script({
+        ModalScript::Do([&](HWND sheet) {
+            // The tabs repaint after the page, as they do when the sheet is first shown. The
+            // middle of the tab control is the middle of the page.
+            HWND tab = GetDlgItem(sheet, ID_PSHEET_TAB);
+            InvalidateRect(tab, nullptr, TRUE);
+            UpdateWindow(tab);
+            const POINT p = uitest::CenterOf(tab);
+            HDC screen = GetDC(nullptr);
+            centre = GetPixel(screen, p.x, p.y);
+            ReleaseDC(nullptr, screen);
+            uitest::Click(GetDlgItem(sheet, IDCANCEL));
+        }),
+    });
+    PropertySheetA(&m_header);
+    EXPECT_EQ(centre, RGB(255, 0, 0));
+}
+
 } // namespace
