@@ -1,10 +1,11 @@
 // The real program among the desktop's screen-saver clients, on a real X server with a private
 // session bus and a time-out of 0 (five idle seconds): a video player holding the saver off on
-// the bus, a browser suspending the X server's saver, xdg-screensaver holding it for a window;
-// each hold keeps the time-out from starting the saver until it ends, and the saver then starts
-// a whole time-out later. SetActive, `xset s activate` and `xdg-screensaver activate` start it
-// at once, and the bus reports it running; SimulateUserActivity and `xset s reset` count as
-// input; the sleep hot key and the active corner still start it while it is held off.
+// the bus, a browser suspending the X server's saver, `xset s off`, xdg-screensaver holding it
+// for a window; each hold keeps the time-out from starting the saver until it ends, and the
+// saver then starts a whole time-out later. SetActive, `xset s activate` and
+// `xdg-screensaver activate` start it at once, and the bus reports it running;
+// SimulateUserActivity and `xset s reset` count as input; the sleep hot key and the active corner
+// still start it while it is held off.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -89,8 +90,8 @@ protected:
 
 // ---- Holds -------------------------------------------------------------------------------------
 
-enum class Holder { BusPlayer, XSuspender, XdgScreensaver };
-enum class Release { UnInhibit, ClientLeaves, Resume, WindowDestroyed };
+enum class Holder { BusPlayer, XSuspender, XsetOff, XdgScreensaver };
+enum class Release { UnInhibit, ClientLeaves, Resume, XsetOn, WindowDestroyed };
 
 struct HoldCase {
     const char* name;
@@ -117,6 +118,8 @@ protected:
         case Holder::XSuspender:
             m_player = &StartHelper("e2e_saver_suspender");
             return m_player->WaitForLine("SUSPENDED", 5000).has_value();
+        case Holder::XsetOff: // the server's own time-out off
+            return Clients().Run("xset", {"s", "off"}).has_value();
         case Holder::XdgScreensaver:
             m_window = m_x.CreateColourWindow(10, 10, 100, 80, 0x336699);
             return Clients().Run("xdg-screensaver", {"suspend", WindowId()}).has_value();
@@ -141,6 +144,8 @@ protected:
             if (holder == Holder::XSuspender)
                 return Ask(*m_player, "resume", "RESUMED") == "RESUMED";
             return Clients().Run("xdg-screensaver", {"resume", WindowId()}).has_value();
+        case Release::XsetOn:
+            return Clients().Run("xset", {"s", "on"}).has_value();
         case Release::WindowDestroyed:
             m_x.DestroyWindow(m_window);
             return true;
@@ -180,6 +185,7 @@ INSTANTIATE_TEST_SUITE_P(
         HoldCase{"InhibitUntilThePlayerLeaves", Holder::BusPlayer, Release::ClientLeaves},
         HoldCase{"SuspendUntilResume", Holder::XSuspender, Release::Resume},
         HoldCase{"SuspendUntilTheClientGoes", Holder::XSuspender, Release::ClientLeaves},
+        HoldCase{"XsetOffUntilXsetOn", Holder::XsetOff, Release::XsetOn},
         HoldCase{"XdgSuspendUntilResume", Holder::XdgScreensaver, Release::Resume},
         HoldCase{"XdgSuspendUntilTheWindowGoes", Holder::XdgScreensaver, Release::WindowDestroyed}),
     [](const ::testing::TestParamInfo<HoldCase>& info) { return info.param.name; });
