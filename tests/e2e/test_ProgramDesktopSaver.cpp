@@ -72,8 +72,7 @@ protected:
 
     // Input now: the pointer moves away from every corner.
     Clock::time_point Input() {
-        static int nudge = 0;
-        m_x.MovePointer(500 + (++nudge % 2) * 20, 400);
+        m_x.MovePointer(500 + (++m_inputs % 2) * 20, 400);
         return Clock::now();
     }
     // Whether no saver shows until `ms` after `start`.
@@ -86,6 +85,7 @@ protected:
 
     PrivateSessionBus m_bus;
     std::string m_user;
+    int m_inputs = 0;
 };
 
 // ---- Holds -------------------------------------------------------------------------------------
