@@ -78,10 +78,25 @@ void SaverController::OnTimer(UINT_PTR id) {
             return;
         if (IsPointerInCorner(m_nInactiveCorner))
             return;
+        if (m_link.QueryActivity() < m_nTimeoutSeconds) {
+            m_bTimeoutHeld = FALSE;
+            return;
+        }
         // Another program (a video player, say) may hold the time-out off; the corners and the
         // hot key still start the saver.
-        if (m_link.QueryActivity() >= m_nTimeoutSeconds && !platform::IsIdleTimeoutInhibited())
-            Activate();
+        if (platform::IsIdleTimeoutInhibited()) {
+            m_bTimeoutHeld = TRUE;
+            return;
+        }
+        if (m_bTimeoutHeld) {
+            // The hold has just ended (the film is over, the player has quit). The user sat
+            // through it without touching anything; starting the saver that very second would
+            // cut off the closing titles, so the idle count starts again from here.
+            m_bTimeoutHeld = FALSE;
+            m_link.Reset();
+            return;
+        }
+        Activate();
         return;
     case kSleepTimerId:
         KillTimer(kSleepTimerId);

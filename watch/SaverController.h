@@ -5,7 +5,9 @@
 // monitor, reads its settings (LoadSettings) and starts two one-second timers:
 //   timer 1  the idle check: unless the watch is suspended or the pointer rests in the inactive
 //            corner, asks the monitor how long the user has been idle and starts the saver
-//            when that reaches the time-out;
+//            when that reaches the time-out, unless another program holds the time-out off
+//            (platform::IsIdleTimeoutInhibited); when such a hold ends, the monitor's count
+//            starts again, so the saver starts a whole time-out after the release;
 //   timer 3  the active corner: the pointer resting there starts the saver at once; the timer
 //            then stops until the next dismissal;
 //   timer 2  a one-shot started by the Sleep command (WM_COMMAND 112, sent by the sleep hot
@@ -126,6 +128,8 @@ private:
     LONG m_nTimeoutSeconds = 0;
     BOOL m_bSuspended = FALSE;
     BOOL m_bActive = FALSE;
+    // The last idle check found the time-out reached but held off by another program.
+    BOOL m_bTimeoutHeld = FALSE;
     int m_nActiveCorner = 0;
     int m_nInactiveCorner = 0;
 };

@@ -15,8 +15,9 @@
 //   - When an idle check finds the time-out reached, it asks IsIdleTimeoutInhibited() before
 //     starting the saver. While TRUE, the idle time-out does not start the saver, exactly as
 //     the inactive corner holds it off; the hot key and the active corner still start it, and a
-//     running saver is not ended by it. The idle count is not restarted when the hold ends: the
-//     next check after the release starts the saver if the user has been idle long enough.
+//     running saver is not ended by it. The platform does not restart the idle count when the hold
+//     ends; the program restarts its own count then, so that the saver starts a whole time-out
+//     after the release rather than the moment a long film ends.
 //   - It handles DesktopSaverMessage() with wParam a DesktopSaverRequest:
 //       Activate      start the saver at once, as the hot key does (held-off or not);
 //       Deactivate    end a running saver as a dismissal does (nothing when none runs);

@@ -12,14 +12,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "tests/e2e/support/DesktopClients.h"
 #include "tests/e2e/support/E2ETest.h"
 #include "tests/e2e/support/PrivateSessionBus.h"
 
 namespace e2e {
 namespace {
 
-constexpr const char* kService = "org.freedesktop.ScreenSaver";
-constexpr const char* kPath = "/org/freedesktop/ScreenSaver";
+constexpr const char* kService = DesktopClients::kService;
 
 class DesktopSaverTest : public E2ETest {
 protected:
@@ -67,40 +67,15 @@ protected:
         return *m_programs.back();
     }
 
-    // Runs a client to its end; its standard output, or nullopt when it failed.
     std::optional<std::string> Run(const std::string& program, const std::vector<std::string>& args,
                                    bool withBus = true) {
-        std::string path = FindOnPath(program);
-        if (path.empty()) {
-            ADD_FAILURE() << program << " is not installed (scripts/install-deps installs it)";
-            return std::nullopt;
-        }
-        ChildProcess client;
-        // xdg-screensaver leaves a watcher behind that keeps the output open: no capture.
-        bool capture = program != "xdg-screensaver";
-        if (!client.Start(path, args, Environment(withBus), capture))
-            return std::nullopt;
-        auto status = client.WaitExit(15000);
-        if (status != std::optional<int>(0)) {
-            ADD_FAILURE() << program << " failed: " << client.Output();
-            return std::nullopt;
-        }
-        return capture ? client.Output() : std::string();
+        return DesktopClients(Environment(withBus)).Run(program, args);
     }
     std::optional<std::string> Gdbus(const std::string& method,
                                      const std::vector<std::string>& args = {}) {
-        std::vector<std::string> all{
-            "call",          "--session", "--dest",   kService,
-            "--object-path", kPath,       "--method", std::string(kService) + "." + method};
-        all.insert(all.end(), args.begin(), args.end());
-        return Run("gdbus", all);
+        return DesktopClients(Environment()).Gdbus(method, args);
     }
-    bool NameOwned() {
-        auto out = Run("gdbus", {"call", "--session", "--dest", "org.freedesktop.DBus",
-                                 "--object-path", "/org/freedesktop/DBus", "--method",
-                                 "org.freedesktop.DBus.NameHasOwner", kService});
-        return out && out->find("true") != std::string::npos;
-    }
+    bool NameOwned() { return DesktopClients(Environment()).NameOwned(); }
 
     bool Inhibited(ChildProcess& saver) {
         return Ask(saver, "inhibited", "INHIBITED") == "INHIBITED 1";
@@ -118,27 +93,6 @@ protected:
     }
     bool Requested(ChildProcess& saver, const std::string& what) {
         return saver.WaitForLine("REQUEST " + what, 5000).has_value();
-    }
-
-    // Waits for a message dbus-monitor reports whose header line holds `what`.
-    static bool WaitForSignal(ChildProcess& monitor, const std::string& what) {
-        for (;;) {
-            auto line = monitor.WaitForLine("signal ", 5000);
-            if (!line)
-                return false;
-            if (line->find(what) != std::string::npos)
-                return true;
-        }
-    }
-    // The value of the next ActiveChanged of the service's main object, as dbus-monitor prints
-    // it (a header line, then the argument).
-    static std::optional<bool> NextActiveChanged(ChildProcess& monitor) {
-        if (!WaitForSignal(monitor, "path=" + std::string(kPath) + ";"))
-            return std::nullopt;
-        auto value = monitor.WaitForLine("   boolean ", 5000);
-        if (!value)
-            return std::nullopt;
-        return value->find("true") != std::string::npos;
     }
 
     PrivateSessionBus m_bus;
@@ -195,21 +149,18 @@ TEST_F(DesktopSaverTest, GetActiveGetActiveTimeAndActiveChangedFollowTheSaver) {
     ChildProcess& saver = StartSaver();
     EXPECT_EQ(Gdbus("GetActive").value_or(""), "(false,)\n");
     ChildProcess monitor;
-    ASSERT_TRUE(monitor.Start(FindOnPath("dbus-monitor"),
-                              {"--session", "type='signal',interface='" + std::string(kService) +
-                                                "',member='ActiveChanged'"},
-                              Environment()));
-    // The monitor is told that its own name went once it watches the bus.
-    ASSERT_TRUE(WaitForSignal(monitor, "member=NameLost")) << monitor.Output();
+    ASSERT_TRUE(DesktopClients(Environment()).WatchActiveChanged(monitor)) << monitor.Output();
 
     EXPECT_EQ(Ask(saver, "active 1", "ACTIVE"), "ACTIVE 1");
-    EXPECT_EQ(NextActiveChanged(monitor), std::optional<bool>(true)) << monitor.Output();
+    EXPECT_EQ(DesktopClients::NextActiveChanged(monitor), std::optional<bool>(true))
+        << monitor.Output();
     EXPECT_EQ(Gdbus("GetActive").value_or(""), "(true,)\n");
     ASSERT_TRUE(
         WaitUntil([&] { return Gdbus("GetActiveTime").value_or("") != "(uint32 0,)\n"; }, 5000));
 
     EXPECT_EQ(Ask(saver, "active 0", "ACTIVE"), "ACTIVE 0");
-    EXPECT_EQ(NextActiveChanged(monitor), std::optional<bool>(false)) << monitor.Output();
+    EXPECT_EQ(DesktopClients::NextActiveChanged(monitor), std::optional<bool>(false))
+        << monitor.Output();
     EXPECT_EQ(Gdbus("GetActive").value_or(""), "(false,)\n");
     EXPECT_EQ(Gdbus("GetActiveTime").value_or(""), "(uint32 0,)\n");
     monitor.Stop(0);

@@ -1,8 +1,8 @@
 // The saver controller on the headless desktop with the simulated activity monitor and the
 // virtual clock: the time-out rules, suspension, activation and its refusals, the grace period
 // and the 5-pixel rule, the previous foreground window, the mouse corners and the sleep hot key.
-#include "tests/watch/WatchTestSupport.h"
 #include "platform/core/DesktopSaver.h"
+#include "tests/watch/WatchTestSupport.h"
 
 #include "platform/core/Platform.h"
 #include "platform/core/WindowSystem.h"
@@ -510,6 +510,30 @@ TEST_F(SaverControllerTest, ADesktopHoldKeepsTheTimeoutOffAndDesktopRequestsStar
     headless::HoldIdleTimeout();
     headless::RequestSaverActivation();
     headless::AdvanceClock(10);
+    EXPECT_TRUE(c.IsActive());
+}
+
+TEST_F(SaverControllerTest, WhenADesktopHoldEndsTheSaverStartsAWholeTimeoutAfterTheRelease) {
+    SaverController& c = StartWithShortTimeout();
+    int hold = headless::HoldIdleTimeout(); // a film plays for an hour without input
+    headless::AdvanceClock(3600 * 1000);
+    ASSERT_FALSE(c.IsActive());
+    ASSERT_TRUE(headless::ReleaseIdleTimeout(hold));
+    DWORD released = GetTickCount();
+    AdvanceTo(released, 4999);
+    EXPECT_FALSE(c.IsActive());
+    AdvanceTo(released, 6000);
+    EXPECT_TRUE(c.IsActive());
+
+    // A hold that ends before the time-out is reached delays nothing.
+    headless::AdvanceClock(2500);
+    Release('A');
+    ASSERT_FALSE(c.IsActive());
+    const DWORD input = GetTickCount();
+    hold = headless::HoldIdleTimeout();
+    AdvanceTo(input, 3000);
+    ASSERT_TRUE(headless::ReleaseIdleTimeout(hold));
+    AdvanceTo(input, 6000);
     EXPECT_TRUE(c.IsActive());
 }
 
