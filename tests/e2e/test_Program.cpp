@@ -25,9 +25,17 @@ TEST_F(ProgramTest, StartsWithRandomSelectedAndAPreviewAndAClickStoresAnotherEnt
     auto g = m_x.Geometry(m_main);
     ASSERT_TRUE(g);
     // The empty placeholder shows the dialog's grey; a running preview (Random: any effect)
-    // paints over it.
+    // paints over it. Some effects (the calendars) are grey in places, so a grid of points
+    // across the preview is looked at.
     auto previewShown = [&](const Screenshot& shot) {
-        return (shot.At(g->x + g->width * 3 / 4, g->y + g->height - 40) & 0xFFFFFF) != 0xC0C0C0;
+        int painted = 0;
+        for (int i = 0; i < 8; ++i)
+            for (int j = 0; j < 6; ++j) {
+                int x = g->x + g->width / 2 + 20 + i * (g->width / 2 - 40) / 7;
+                int y = g->y + 60 + j * (g->height - 110) / 5;
+                painted += (shot.At(x, y) & 0xFFFFFF) != 0xC0C0C0;
+            }
+        return painted >= 6;
     };
     auto listWhite = [&](const Screenshot& shot) {
         int white = 0; // more than half of a block: the list's background, between texts
