@@ -25,7 +25,7 @@ protected:
 
     // The environment programs run with: the private display and settings folder, a PATH that
     // starts with the build's program folder, and nothing that forces the headless backend.
-    std::map<std::string, std::string> ProgramEnvironment() const;
+    virtual std::map<std::string, std::string> ProgramEnvironment() const;
     // Starts the test program (tests/e2e/programs/e2e_driver), which takes commands on its
     // standard input and reports on its standard output.
     ChildProcess& StartDriver();
