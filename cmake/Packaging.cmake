@@ -12,11 +12,24 @@ install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 set(CPACK_PACKAGE_NAME orvane)
 set(CPACK_PACKAGE_VENDOR "VELK")
-set(CPACK_PACKAGE_VERSION 1.03)
+# The version the program itself prints (`orvane --version`).
+file(STRINGS ${CMAKE_SOURCE_DIR}/app/main.cpp ORVANE_VERSION_LINE
+     REGEX "kVersion = \"VELK Orvane Screen Saver [0-9.]+\"")
+string(REGEX MATCH "[0-9]+\\.[0-9]+" CPACK_PACKAGE_VERSION "${ORVANE_VERSION_LINE}")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/main.cpp)
+if(NOT CPACK_PACKAGE_VERSION)
+    message(FATAL_ERROR "app/main.cpp names no version")
+endif()
 set(CPACK_PACKAGE_CONTACT "VELK Orvane maintainers <maintainers@users.noreply.c-seed-806476ee.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "screen saver for X11 desktops with sixteen effects")
-set(CPACK_PACKAGE_DESCRIPTION
-    "VELK Orvane Screen Saver watches how long the keyboard and the mouse are left alone and then covers the screen with one of sixteen effects (pictures, messages, calendars, clocks) until the user comes back. A small window chooses the effect and the time-out; a Setup dialog edits the picture, the message and its font, the speed, the colour, a sleep hot key and the screen corners. Video players that hold the desktop's screen saver off hold it off too.")
+# Lines of the package's long description, wrapped as Debian tools show them.
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+    "VELK Orvane Screen Saver watches how long the keyboard and the mouse are left"
+    "alone and then covers the screen with one of sixteen effects (pictures,"
+    "messages, calendars, clocks) until the user comes back. A small window chooses"
+    "the effect and the time-out; a Setup dialog edits the picture, the message and"
+    "its font, the speed, the colour, a sleep hot key and the screen corners. Video"
+    "players that hold the desktop's screen saver off hold it off too.")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY orvane)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

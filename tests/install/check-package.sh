@@ -5,7 +5,7 @@
 # usage: check-package.sh BUILD_DIR CMAKE CPACK
 set -euo pipefail
 
-build=$1
+build=$(cd "$1" && pwd)
 cmake=$2
 cpack=$3
 
@@ -87,5 +87,26 @@ version=$(env -u DISPLAY "$scratch/unpacked/usr/bin/orvane" --version)
     fail "the unpacked orvane says '$version', the package is $(field Version)"
 cmp -s "$scratch/unpacked/usr/share/orvane/orvane.help" "$scratch/root/usr/share/orvane/orvane.help" ||
     fail "the packaged help differs from the installed one"
+
+# Installed into and removed from a scratch root of its own (an empty dpkg database, so the
+# libraries it depends on are not there: their check is what --force-depends skips).
+scratchroot="$scratch/dpkgroot"
+mkdir -p "$scratchroot/var/lib/dpkg/info" "$scratchroot/var/lib/dpkg/updates"
+touch "$scratchroot/var/lib/dpkg/status"
+dpkg_root() {
+    dpkg --root="$scratchroot" --force-not-root --force-script-chrootless \
+        --log="$scratch/dpkg.log" "$@"
+}
+dpkg_root --force-depends -i "$deb" >"$scratch/dpkg-install.log" 2>&1 ||
+    { cat "$scratch/dpkg-install.log"; fail "dpkg -i into a scratch root failed"; }
+[ "$(dpkg_root -s orvane | sed -n 's/^Status: //p')" = "install ok installed" ] ||
+    fail "the package is not installed in the scratch root"
+[ -x "$scratchroot/usr/libexec/orvane/velkkw16" ] || fail "dpkg -i did not unpack the monitor"
+dpkg_root -r orvane >"$scratch/dpkg-remove.log" 2>&1 ||
+    { cat "$scratch/dpkg-remove.log"; fail "dpkg -r failed"; }
+if [ -e "$scratchroot/usr" ]; then
+    fail "dpkg -r left files behind: $(find "$scratchroot/usr" | head)"
+fi
+
 echo "$info" | sed -n '1,40p'
 echo "check-package: $(wc -l <<<"$contents") entries in $(basename "$deb"), all present"
