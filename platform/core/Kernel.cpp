@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/core/BackendDriver.h"
+#include "platform/core/InstallLayout.h"
 #include "platform/core/Platform.h"
 #include "platform/core/ProfileFile.h"
 #include "platform/core/ResourceTable.h"
@@ -67,17 +68,6 @@ std::string TrimRight(std::string s) {
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
         s.pop_back();
     return s;
-}
-
-std::string ProgramDirectory() {
-    char path[PATH_MAX];
-    ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (n <= 0)
-        return ".";
-    path[n] = 0;
-    std::string p = path;
-    size_t slash = p.find_last_of('/');
-    return slash == std::string::npos ? "." : p.substr(0, slash);
 }
 
 } // namespace
@@ -443,7 +433,8 @@ std::optional<int> StartShowCommand() {
 }
 
 // Finds the executable for a program name: a name with a slash is taken as it is; otherwise
-// the program directory is searched first, then PATH. "X.EXE" also finds "x".
+// the program's own folders (its directory, then the installed tree's helper folder) are
+// searched first, then PATH. "X.EXE" also finds "x".
 std::string FindProgram(const std::string& file) {
     std::vector<std::string> names{file};
     if (file.size() > 4 && strcasecmp(file.c_str() + file.size() - 4, ".exe") == 0) {
@@ -463,7 +454,7 @@ std::string FindProgram(const std::string& file) {
                 return n;
         return {};
     }
-    std::vector<std::string> dirs{ProgramDirectory()};
+    std::vector<std::string> dirs = platform::InstallLayout::ProgramDirectories();
     if (const char* path = getenv("PATH")) {
         std::string p = path;
         size_t pos = 0;

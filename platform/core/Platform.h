@@ -46,8 +46,9 @@ void AddSystemClassRegistrar(void (*registrar)());
 // Registers the system classes of a fresh desktop (the window system calls it).
 void RegisterSystemClasses();
 
-// Finds the executable for a program name: the program directory first, then PATH; "X.EXE"
-// also finds "x". A name with a slash is taken as it is. Empty when there is none.
+// Finds the executable for a program name: the program's own folders first (its directory,
+// then the installed tree's helper folder; see InstallLayout), then PATH; "X.EXE" also finds
+// "x". A name with a slash is taken as it is. Empty when there is none.
 std::string FindProgram(const std::string& file);
 
 // The show command that the program which started this one asked for (ShellExecuteA's or

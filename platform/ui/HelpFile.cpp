@@ -7,6 +7,8 @@
 #include <sstream>
 #include <strings.h>
 
+#include "platform/core/InstallLayout.h"
+
 namespace fs = std::filesystem;
 
 namespace platform::ui {
@@ -56,18 +58,34 @@ bool EqualNoCase(const std::string& a, const std::string& b) {
 } // namespace
 
 std::optional<std::string> HelpFile::TopicFileFor(const std::string& helpPath) {
+    return TopicFileIn(helpPath, platform::InstallLayout::DataDirectories());
+}
+
+std::optional<std::string> HelpFile::TopicFileIn(const std::string& helpPath,
+                                                 const std::vector<std::string>& dataDirectories) {
     if (helpPath.empty())
         return std::nullopt;
     fs::path p(helpPath);
     std::string wanted = p.stem().string() + ".help";
-    fs::path dir = p.has_parent_path() ? p.parent_path() : fs::path(".");
-    std::error_code ec;
-    fs::path exact = dir / wanted;
-    if (fs::is_regular_file(exact, ec))
-        return exact.string();
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
-        if (EqualNoCase(it->path().filename().string(), wanted) && it->is_regular_file(ec))
-            return it->path().string();
+    // The exact name first (the usual case, and a folder too large to scan stays cheap), then
+    // the name in any case.
+    auto findIn = [&](const fs::path& dir) -> std::optional<std::string> {
+        std::error_code ec;
+        fs::path exact = dir / wanted;
+        if (fs::is_regular_file(exact, ec))
+            return exact.string();
+        for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+            if (EqualNoCase(it->path().filename().string(), wanted) && it->is_regular_file(ec))
+                return it->path().string();
+        return std::nullopt;
+    };
+    if (auto found = findIn(p.has_parent_path() ? p.parent_path() : fs::path(".")))
+        return found;
+    // Not where it was named: the program's help topics are installed apart from the program
+    // (share/orvane), while the program names its help file beside itself.
+    for (const std::string& dir : dataDirectories)
+        if (auto found = findIn(dir))
+            return found;
     return std::nullopt;
 }
 

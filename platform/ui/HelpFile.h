@@ -1,7 +1,9 @@
 // The topic files the help viewer shows.
 //
 // Help file "X.HLP" is read from the text file beside it named "X.help" (the extension
-// replaced; the name is matched without regard to case). The file is UTF-8 text:
+// replaced; the name is matched without regard to case), or, when there is none, from the file
+// of that name in the program's data folders (where an installed program keeps its help).
+// The file is UTF-8 text:
 //
 //   # a comment
 //   @title VELK Orvane Screen Saver Help      the viewer's caption
@@ -45,8 +47,12 @@ struct HelpTopic {
 
 class HelpFile {
 public:
-    // The topic file of help file `helpPath`, if one exists.
+    // The topic file of help file `helpPath`, if one exists: beside `helpPath`, else by its name
+    // in the program's data folders (InstallLayout::DataDirectories).
     static std::optional<std::string> TopicFileFor(const std::string& helpPath);
+    // The same with the data folders given.
+    static std::optional<std::string> TopicFileIn(const std::string& helpPath,
+                                                  const std::vector<std::string>& dataDirectories);
     // Reads and parses the topic file of `helpPath`; nothing when there is none.
     static std::optional<HelpFile> Load(const std::string& helpPath);
     static HelpFile Parse(const std::string& text);

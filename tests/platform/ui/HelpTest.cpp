@@ -62,6 +62,43 @@ TEST(HelpFileTest, TopicsContextsKeywordsAndLinksAreParsed) {
     EXPECT_EQ(HelpFile::HelpOnHelp().heading, "How to Use Help");
 }
 
+// A help file is read beside the name it was asked by, else by its name from the program's
+// data folders in their order (an installed program keeps its topics apart from itself).
+TEST(HelpFileTest, ATopicFileNotBesideItsNameIsFoundInTheDataFolders) {
+    char pattern[] = "/tmp/orvane-helpdirs-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const fs::path root = pattern;
+    for (const char* d : {"bin", "share/a", "share/b"})
+        fs::create_directories(root / d);
+    std::ofstream(root / "bin/beside.help") << kTopics;
+    std::ofstream(root / "share/a/Data.help") << kTopics;
+    std::ofstream(root / "share/b/data.help") << kTopics;
+    std::ofstream(root / "share/b/later.help") << kTopics;
+    const std::vector<std::string> dataDirs{(root / "share/a").string(),
+                                            (root / "share/b").string()};
+    struct Case {
+        const char* asked; // relative to root, or a bare name
+        const char* found; // relative to root; "" when none
+    } cases[] = {
+        {"bin/beside.HLP", "bin/beside.help"},
+        {"bin/data.HLP", "share/a/Data.help"}, // any case; the first folder wins
+        {"bin/later.hlp", "share/b/later.help"},
+        {"elsewhere/later.hlp", "share/b/later.help"},
+        {"bin/missing.HLP", ""},
+    };
+    for (const Case& c : cases) {
+        std::optional<std::string> found =
+            HelpFile::TopicFileIn((root / c.asked).string(), dataDirs);
+        if (*c.found)
+            EXPECT_EQ(found.value_or("none"), (root / c.found).string()) << c.asked;
+        else
+            EXPECT_FALSE(found.has_value()) << c.asked;
+    }
+    EXPECT_FALSE(HelpFile::TopicFileIn("", dataDirs).has_value());
+    std::error_code ec;
+    fs::remove_all(root, ec);
+}
+
 class HelpViewerTest : public uitest::UiTest {
 protected:
     void SetUp() override {
