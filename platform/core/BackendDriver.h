@@ -107,8 +107,8 @@ public:
     // ForeignWindowGone): the core stands a proxy for it.
     virtual void WatchForeign(uint64_t /*nativeId*/) {}
     // Sends to another program's window; nullopt when it did not answer in time.
-    virtual std::optional<LRESULT> SendForeign(uint64_t /*nativeId*/, UINT /*msg*/, WPARAM,
-                                               LPARAM, DWORD /*timeoutMs*/) {
+    virtual std::optional<LRESULT> SendForeign(uint64_t /*nativeId*/, UINT /*msg*/, WPARAM, LPARAM,
+                                               DWORD /*timeoutMs*/) {
         return std::nullopt;
     }
     virtual bool PostForeign(uint64_t /*nativeId*/, UINT /*msg*/, WPARAM, LPARAM) { return false; }
@@ -153,6 +153,9 @@ public:
 
 // The current backend (created on first use by CreateBackend()).
 BackendDriver& Backend();
+// Why the current backend is the simulated desktop although the program did not ask for it
+// (ORVANE_BACKEND=headless): no DISPLAY, or a display that cannot be opened. Empty otherwise.
+const std::string& DisplayProblem();
 // Replaces the current backend (tests and tools); the core's state is reset.
 void SetBackend(std::unique_ptr<BackendDriver> backend);
 

@@ -1,17 +1,22 @@
 #include "platform/fw/CWinApp.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <string>
 
+#include "platform/core/BackendDriver.h"
 #include "platform/core/Platform.h"
+#include "platform/fw/CWnd.h"
 #include "platform/ui/Install.h"
 #include "platform/ui/ModalLoop.h"
-#include "platform/fw/CWnd.h"
 
 namespace {
 CWinApp* g_app = nullptr;
 } // namespace
 
-CWinApp* AfxGetApp() { return g_app; }
+CWinApp* AfxGetApp() {
+    return g_app;
+}
 
 CWinApp::CWinApp(LPCSTR appName) : m_pszAppName(appName) {
     g_app = this;
@@ -44,15 +49,25 @@ void CWinApp::SetHelpPathFromModule() {
     m_pszHelpFilePath = m_helpPath;
 }
 
-BOOL CWinApp::InitApplication() { return TRUE; }
-BOOL CWinApp::InitInstance() { return TRUE; }
-int CWinApp::ExitInstance() { return m_exitCode; }
+BOOL CWinApp::InitApplication() {
+    return TRUE;
+}
+BOOL CWinApp::InitInstance() {
+    return TRUE;
+}
+int CWinApp::ExitInstance() {
+    return m_exitCode;
+}
 void CWinApp::WinHelp(DWORD_PTR data, UINT cmd) {
     HWND owner = m_pMainWnd ? m_pMainWnd->m_hWnd : nullptr;
     ::WinHelpA(owner, m_pszHelpFilePath, cmd, data);
 }
-BOOL CWinApp::OnCmdMsg(UINT) { return FALSE; }
-BOOL CWinApp::OnIdle(LONG) { return FALSE; }
+BOOL CWinApp::OnCmdMsg(UINT) {
+    return FALSE;
+}
+BOOL CWinApp::OnIdle(LONG) {
+    return FALSE;
+}
 
 void CWinApp::OnHelp() {
     HWND main = m_pMainWnd ? m_pMainWnd->m_hWnd : nullptr;
@@ -75,8 +90,8 @@ void CWinApp::SetDialogBkColor(COLORREF background, COLORREF text) {
 
 BOOL CWinApp::PreTranslateMessage(MSG* msg) {
     // Each window from the target up to its top-level window may take the message.
-    for (HWND h = msg->hwnd; h; h = (GetWindowLongA(h, GWL_STYLE) & WS_CHILD) ? GetParent(h)
-                                                                               : nullptr) {
+    for (HWND h = msg->hwnd; h;
+         h = (GetWindowLongA(h, GWL_STYLE) & WS_CHILD) ? GetParent(h) : nullptr) {
         if (CWnd* w = CWnd::FromHandlePermanent(h))
             if (w->PreTranslateMessage(msg))
                 return TRUE;
@@ -166,6 +181,11 @@ int AfxWinMain(int cmdShow) {
     CWinApp* app = AfxGetApp();
     if (!app)
         return 1;
+    // A desktop program without its display says so and ends, rather than running unseen.
+    if (const std::string& problem = platform::DisplayProblem(); !problem.empty()) {
+        fprintf(stderr, "%s: %s\n", program_invocation_short_name, problem.c_str());
+        return 1;
+    }
     // Asked by the system to end (a signal), the program ends as at a log-off.
     platform::CatchSessionEndSignals(true);
     app->m_hInstance = GetModuleHandleA(nullptr);

@@ -3,17 +3,20 @@
 // page on using help when there is none, and ends when its viewer window is closed.
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include <unistd.h>
 
 #include "platform/Win.h"
+#include "platform/core/BackendDriver.h"
 #include "platform/ui/Install.h"
 #include "platform/ui/WinCtl.h"
 
 namespace {
 
-constexpr const char* kUsage = "usage: winhelp [FILE.HLP]\n"
-                               "Shows the help topics of FILE.HLP (read from FILE.help beside it).\n";
+constexpr const char* kUsage =
+    "usage: winhelp [FILE.HLP]\n"
+    "Shows the help topics of FILE.HLP (read from FILE.help beside it).\n";
 
 // The viewer's window class; it is the only top-level window this program makes.
 constexpr const char* kViewerClass = "OrvaneHelp";
@@ -30,6 +33,10 @@ int main(int argc, char** argv) {
     if (argc > 2 || (argc == 2 && (!strcmp(argv[1], "--help") || !strcmp(argv[1], "-h")))) {
         fputs(kUsage, argc > 2 ? stderr : stdout);
         return argc > 2 ? 2 : 0;
+    }
+    if (const std::string& problem = platform::DisplayProblem(); !problem.empty()) {
+        fprintf(stderr, "winhelp: %s\n", problem.c_str());
+        return 1;
     }
     platform::ui::Install();
     const char* file = argc == 2 ? argv[1] : "";
