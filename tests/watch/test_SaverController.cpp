@@ -1,8 +1,8 @@
 // The saver controller on the headless desktop with the simulated activity monitor and the
 // virtual clock: the time-out rules, suspension, activation and its refusals, the grace period
 // and the 5-pixel rule, the previous foreground window, the mouse corners and the sleep hot key.
-#include "tests/watch/WatchTestSupport.h"
 #include "platform/core/DesktopSaver.h"
+#include "tests/watch/WatchTestSupport.h"
 
 #include "platform/core/Platform.h"
 #include "platform/core/WindowSystem.h"
@@ -99,6 +99,36 @@ TEST_F(SaverControllerTest, TheIdleCheckStartsTheSaverWhenTheIdleTimeReachesTheT
         EXPECT_TRUE(c.IsActive()) << t.seconds;
         EndController();
     }
+}
+
+TEST_F(SaverControllerTest, TheIdleCheckStartsADeadMonitorAgainAtMostEveryTenSeconds) {
+    const DWORD start = GetTickCount(); // the monitor is started now
+    SaverController& c = StartWithShortTimeout();
+    auto starts = [] { return headless::ProgramStartCount("VELKKW16"); };
+    ASSERT_EQ(starts(), 1);
+    AdvanceTo(start, 3000);
+    DestroyWindow(c.GetLink().GetMonitor()); // the monitor program died
+    // Ten seconds after the first start, the next idle check starts it again; meanwhile the
+    // time-out cannot fire.
+    AdvanceTo(start, 9999);
+    EXPECT_EQ(starts(), 1);
+    EXPECT_FALSE(c.IsActive());
+    AdvanceTo(start, 10000);
+    EXPECT_EQ(starts(), 2);
+    EXPECT_NE(c.GetLink().GetMonitor(), nullptr);
+    // Dying again a second later: the next start comes ten seconds after the last.
+    AdvanceTo(start, 11000);
+    DestroyWindow(c.GetLink().GetMonitor());
+    AdvanceTo(start, 19999);
+    EXPECT_EQ(starts(), 2);
+    AdvanceTo(start, 20000);
+    EXPECT_EQ(starts(), 3);
+    // The new monitor counts from its start: the saver comes after the time-out from there.
+    AdvanceTo(start, 24999);
+    EXPECT_FALSE(c.IsActive());
+    AdvanceTo(start, 25000);
+    EXPECT_TRUE(c.IsActive());
+    EXPECT_EQ(starts(), 3);
 }
 
 TEST_F(SaverControllerTest, AnActivationCoversTheScreenHidesThePointerAndStopsTheIdleCheck) {

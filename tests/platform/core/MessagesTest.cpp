@@ -6,8 +6,8 @@
 #include "platform/Win.h"
 #include "platform/backend/headless/Headless.h"
 #include "platform/core/DrawTarget.h"
-#include "tests/platform/core/FakeDisplay.h"
 #include "platform/core/Platform.h"
+#include "tests/platform/core/FakeDisplay.h"
 
 namespace {
 
@@ -99,8 +99,8 @@ TEST_F(MessagesTest, RetrievalOrderIsPostedThenInputThenPaintThenTimer) {
     PostMessageA(m_window, WM_USER, 1, 0);
     PostMessageA(m_window, WM_USER, 2, 0);
     headless::AdvanceClock(10);
-    EXPECT_EQ(Messages(), (std::vector<UINT>{WM_USER, WM_USER, WM_KEYDOWN, WM_CHAR, WM_PAINT,
-                                             WM_TIMER}));
+    EXPECT_EQ(Messages(),
+              (std::vector<UINT>{WM_USER, WM_USER, WM_KEYDOWN, WM_CHAR, WM_PAINT, WM_TIMER}));
     EXPECT_EQ(g_events[0].wParam, 1u);
     EXPECT_EQ(g_events[1].wParam, 2u);
 }
@@ -187,6 +187,19 @@ TEST_F(MessagesTest, KillingInsideTheHandlerStopsTheTimer) {
     headless::AdvanceClock(1000);
     EXPECT_EQ(g_events.size(), 1u);
     EXPECT_FALSE(KillTimer(m_window, 2));
+}
+
+TEST_F(MessagesTest, TheLiveTimerCountFollowsSettingKillingAndDestroying) {
+    const size_t before = headless::LiveTimerCount();
+    SetTimer(m_window, 1, 100, nullptr);
+    SetTimer(m_window, 1, 200, nullptr); // the same timer again
+    SetTimer(m_window, 2, 100, nullptr);
+    const UINT_PTR thread = SetTimer(nullptr, 0, 100, nullptr);
+    EXPECT_EQ(headless::LiveTimerCount(), before + 3);
+    EXPECT_TRUE(KillTimer(nullptr, thread));
+    EXPECT_EQ(headless::LiveTimerCount(), before + 2);
+    DestroyWindow(m_window);
+    EXPECT_EQ(headless::LiveTimerCount(), before);
 }
 
 TEST_F(MessagesTest, TimersOfADestroyedWindowAreGone) {
@@ -298,8 +311,8 @@ TEST_F(MessagesTest, TimerMessagesCarryWhereThePointerIsNow) {
 
 TEST_F(MessagesTest, KeysGoToTheFocus) {
     ShowWindow(m_window, SW_SHOW);
-    HWND child = CreateWindowExA(0, "Recorder", "c", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10,
-                                 m_window, nullptr, nullptr, nullptr);
+    HWND child = CreateWindowExA(0, "Recorder", "c", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, m_window,
+                                 nullptr, nullptr, nullptr);
     SetFocus(child);
     headless::PumpUntilIdle();
     g_events.clear();
