@@ -26,6 +26,7 @@ HeadlessBackend& Desk() {
     return *b;
 }
 
+
 LRESULT CALLBACK ForeignDefaultProc(HWND h, UINT m, WPARAM w, LPARAM l) {
     return DefWindowProcA(h, m, w, l);
 }
@@ -39,9 +40,7 @@ void ResetDesktop(int width, int height, DWORD startTick) {
     platform::SetBackend(std::make_unique<HeadlessBackend>(width, height, startTick));
 }
 
-void SetScreenSize(int width, int height) {
-    Desk().Resize(width, height);
-}
+void SetScreenSize(int width, int height) { Desk().Resize(width, height); }
 
 void PumpUntilIdle() {
     MSG msg;
@@ -75,12 +74,8 @@ void AdvanceClock(DWORD ms) {
     PumpUntilIdle();
 }
 
-void SetLocalTime(std::time_t when) {
-    Desk().SetLocalTime(when);
-}
-std::time_t LocalTime() {
-    return Desk().CurrentTime();
-}
+void SetLocalTime(std::time_t when) { Desk().SetLocalTime(when); }
+std::time_t LocalTime() { return Desk().CurrentTime(); }
 
 void MovePointer(int x, int y) {
     Desk().NoteInput();
@@ -145,9 +140,7 @@ void PressHotKey(UINT modifiers, UINT virtKey) {
             platform::input::KeyChanged(vk, false);
 }
 
-DWORD IdleSeconds() {
-    return Desk().IdleSeconds();
-}
+DWORD IdleSeconds() { return Desk().IdleSeconds(); }
 
 HWND CreateForeignWindow(const ForeignWindow& window) {
     Desk();
@@ -198,9 +191,7 @@ void RegisterProgram(const std::string& name,
     Desk().RegisterProgram(name, std::move(main));
 }
 
-int ProgramStartCount(const std::string& name) {
-    return Desk().StartCount(name);
-}
+int ProgramStartCount(const std::string& name) { return Desk().StartCount(name); }
 
 ProgramStartInfo LastProgramStart() {
     const platform::ProgramStart& start = Desk().LastStart();
@@ -220,29 +211,19 @@ void ReserveHotKeyElsewhere(UINT modifiers, UINT virtKey) {
     Desk().ReserveHotKeyElsewhere(modifiers, virtKey);
 }
 
-void HoldNameElsewhere(const std::string& name, bool held) {
-    Desk().HoldNameElsewhere(name, held);
-}
+void HoldNameElsewhere(const std::string& name, bool held) { Desk().HoldNameElsewhere(name, held); }
 
-void UseRealClock(bool real) {
-    Desk().UseRealClock(real);
-}
+void UseRealClock(bool real) { Desk().UseRealClock(real); }
 
-size_t LiveWindowCount() {
-    return platform::WindowSystem::Get().windows.Count();
-}
+size_t LiveWindowCount() { return platform::WindowSystem::Get().windows.Count(); }
 
 size_t LiveGdiObjectCount() {
     return platform::gdi::LiveObjectCount ? platform::gdi::LiveObjectCount() : 0;
 }
 
-size_t LiveTimerCount() {
-    return platform::WindowSystem::Get().timers.Count();
-}
+size_t LiveTimerCount() { return platform::WindowSystem::Get().timers.Count(); }
 
-size_t WaitCount() {
-    return Desk().Waits();
-}
+size_t WaitCount() { return Desk().Waits(); }
 
 // ---- The desktop's screen-saver conventions ----
 

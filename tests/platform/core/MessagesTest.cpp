@@ -6,8 +6,8 @@
 #include "platform/Win.h"
 #include "platform/backend/headless/Headless.h"
 #include "platform/core/DrawTarget.h"
-#include "platform/core/Platform.h"
 #include "tests/platform/core/FakeDisplay.h"
+#include "platform/core/Platform.h"
 
 namespace {
 
@@ -99,8 +99,8 @@ TEST_F(MessagesTest, RetrievalOrderIsPostedThenInputThenPaintThenTimer) {
     PostMessageA(m_window, WM_USER, 1, 0);
     PostMessageA(m_window, WM_USER, 2, 0);
     headless::AdvanceClock(10);
-    EXPECT_EQ(Messages(),
-              (std::vector<UINT>{WM_USER, WM_USER, WM_KEYDOWN, WM_CHAR, WM_PAINT, WM_TIMER}));
+    EXPECT_EQ(Messages(), (std::vector<UINT>{WM_USER, WM_USER, WM_KEYDOWN, WM_CHAR, WM_PAINT,
+                                             WM_TIMER}));
     EXPECT_EQ(g_events[0].wParam, 1u);
     EXPECT_EQ(g_events[1].wParam, 2u);
 }
@@ -311,8 +311,8 @@ TEST_F(MessagesTest, TimerMessagesCarryWhereThePointerIsNow) {
 
 TEST_F(MessagesTest, KeysGoToTheFocus) {
     ShowWindow(m_window, SW_SHOW);
-    HWND child = CreateWindowExA(0, "Recorder", "c", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, m_window,
-                                 nullptr, nullptr, nullptr);
+    HWND child = CreateWindowExA(0, "Recorder", "c", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10,
+                                 m_window, nullptr, nullptr, nullptr);
     SetFocus(child);
     headless::PumpUntilIdle();
     g_events.clear();
