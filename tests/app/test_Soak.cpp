@@ -30,7 +30,16 @@ constexpr bool kAddressSanitizer = false;
 constexpr bool kAddressSanitizer = false;
 #endif
 
-constexpr int kCycles = 10000;
+// Ten thousand cycles take about 13 s of processor time in a release build and ten times as
+// long under the address sanitizer, whose build therefore runs a tenth of them (its leak checker
+// sees any cycle's leak anyway). ORVANE_SOAK_CYCLES sets the count for a longer run.
+constexpr int kCycles = kAddressSanitizer ? 1000 : 10000;
+
+int CycleCount() {
+    if (const char* text = std::getenv("ORVANE_SOAK_CYCLES"); text && std::atoi(text) > 0)
+        return std::atoi(text);
+    return kCycles;
+}
 // Cycles run before the first counts are taken: caches, the first font and the first saver of
 // each kind are made once and kept.
 constexpr int kWarmUpCycles = 30;
@@ -101,7 +110,7 @@ protected:
     }
 };
 
-TEST_F(SoakTest, TenThousandActivationsAndDismissalsLeaveNothingBehind) {
+TEST_F(SoakTest, ManyActivationsAndDismissalsLeaveNothingBehind) {
     WriteSetting("ScreenSaver", "Bounce");
     WriteSetting("Timeout", "0");             // five seconds
     WriteSetting("SleepHotkey", "268763259"); // Ctrl+Alt+F12
@@ -117,7 +126,8 @@ TEST_F(SoakTest, TenThousandActivationsAndDismissalsLeaveNothingBehind) {
     const long firstResident = ResidentBytes();
     ASSERT_GT(firstResident, 0);
 
-    for (int i = 0; i < kCycles; ++i)
+    const int cycles = CycleCount();
+    for (int i = 0; i < cycles; ++i)
         ASSERT_TRUE(Cycle(i % 3)) << "cycle " << i;
 
     EXPECT_EQ(Now(), first) << "windows " << Now().windows << "/" << first.windows << ", GDI "
