@@ -136,6 +136,9 @@ TEST_F(SoakTest, ManyActivationsAndDismissalsLeaveNothingBehind) {
     EXPECT_NE(Panel()->GetPreview(), nullptr);
     // The address sanitizer holds freed memory back in its quarantine, so resident memory only
     // means something without it; its leak checker covers that build instead.
+    std::printf("%d cycles: windows %zu, GDI objects %zu, timers %zu; resident %ld -> %ld\n",
+                cycles, first.windows, first.gdiObjects, first.timers, firstResident,
+                ResidentBytes());
     if (!kAddressSanitizer) {
         EXPECT_LE(ResidentBytes() - firstResident, kResidentSlackBytes)
             << "resident " << firstResident << " -> " << ResidentBytes();
