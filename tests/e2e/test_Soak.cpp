@@ -19,6 +19,20 @@
 namespace e2e {
 namespace {
 
+// The program is built like this test: under the address sanitizer, whose quarantine holds
+// freed memory back, resident memory says nothing and only the server's counts are compared.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
 constexpr const char* kMainClass = "VELK Orvane Screen Saver";
 constexpr int kCycles = 300;
 constexpr int kWarmUpCycles = 5;
@@ -126,8 +140,10 @@ TEST_F(SoakTest, ThreeHundredActivationsAndDismissalsLeaveNothingBehindOnTheServ
     Sleep(300);
     EXPECT_EQ(Describe(m_x.ClientResources(main)), Describe(firstResources));
     EXPECT_EQ(m_x.ClientPixmapBytes(main), firstPixmapBytes);
-    EXPECT_LE(ResidentBytes(orvane.Pid()) - firstResident, kResidentSlackBytes)
-        << "resident " << firstResident << " -> " << ResidentBytes(orvane.Pid());
+    if (!kAddressSanitizer) {
+        EXPECT_LE(ResidentBytes(orvane.Pid()) - firstResident, kResidentSlackBytes)
+            << "resident " << firstResident << " -> " << ResidentBytes(orvane.Pid());
+    }
     EXPECT_TRUE(orvane.Running());
     std::printf("X resources: %s pixmap bytes %ld; resident %ld -> %ld bytes\n",
                 Describe(firstResources).c_str(), firstPixmapBytes, firstResident,
