@@ -5,17 +5,49 @@
 void ActivityMonitorLink::Initiate() {
     m_hMonitor = FindWindowA(kMonitorClass, kMonitorTitle);
     if (!m_hMonitor) {
-        HINSTANCE started =
-            ShellExecuteA(nullptr, nullptr, kMonitorProgram, nullptr, nullptr, SW_SHOWNOACTIVATE);
-        if (reinterpret_cast<ULONG_PTR>(started) <= 32)
+        if (!StartProgram())
             return;
         for (int i = 0; i < kFindTries && !m_hMonitor; ++i) {
             m_hMonitor = FindWindowA(kMonitorClass, kMonitorTitle);
             PumpMessagesFor(kFindWaitMs);
         }
     }
-    if (HasMonitor())
+    if (HasMonitor()) {
+        m_bKeepAlive = true;
         Send("VELKKW16_INITIATE");
+    }
+}
+
+BOOL ActivityMonitorLink::KeepAlive() {
+    if (!m_bKeepAlive)
+        return FALSE;
+    if (HasMonitor())
+        return TRUE;
+    m_hMonitor = FindWindowA(kMonitorClass, kMonitorTitle);
+    if (!m_hMonitor) {
+        const bool mayStart = !m_bStarted || GetTickCount() - m_dwLastStart >= kRestartIntervalMs;
+        if (!mayStart || !StartProgram())
+            return FALSE;
+        // A program that makes its window while it starts is taken up at once; any other is
+        // found by a later call, so the caller's timer goes on meanwhile.
+        m_hMonitor = FindWindowA(kMonitorClass, kMonitorTitle);
+        if (!m_hMonitor)
+            return FALSE;
+    }
+    // The new monitor counts idle time from here.
+    Send("VELKKW16_INITIATE");
+    return TRUE;
+}
+
+bool ActivityMonitorLink::StartProgram() {
+    m_bStarted = true;
+    m_dwLastStart = GetTickCount();
+    HINSTANCE started =
+        ShellExecuteA(nullptr, nullptr, kMonitorProgram, nullptr, nullptr, SW_SHOWNOACTIVATE);
+    if (reinterpret_cast<ULONG_PTR>(started) <= 32)
+        return false;
+    ++m_nStarts;
+    return true;
 }
 
 LONG ActivityMonitorLink::QueryActivity() {
@@ -34,6 +66,7 @@ void ActivityMonitorLink::Terminate() {
     if (HasMonitor())
         Send("VELKKW16_TERMINATE");
     m_hMonitor = nullptr;
+    m_bKeepAlive = false;
 }
 
 bool ActivityMonitorLink::HasMonitor() const {

@@ -8,6 +8,10 @@
 // monitor they do nothing and QueryActivity answers 0, so the idle time-out never fires while
 // the corners and the hot key still work. Each message is a registered message (its id taken
 // from its name just before the send) sent with wParam 0 and lParam 0.
+//
+// A monitor that was reached once and then went away (its program crashed or was killed) is
+// brought back by KeepAlive, which the idle check calls: without it the time-out would never
+// fire again for the rest of the session.
 #pragma once
 
 #include "platform/Win.h"
@@ -20,6 +24,8 @@ public:
     // How often, and how long each time, Initiate looks for the window of a monitor it started.
     static constexpr int kFindTries = 6;
     static constexpr DWORD kFindWaitMs = 1000;
+    // The least time between two starts of the program by this link.
+    static constexpr DWORD kRestartIntervalMs = 10000;
 
     ActivityMonitorLink() = default;
     ActivityMonitorLink(const ActivityMonitorLink&) = delete;
@@ -35,6 +41,15 @@ public:
     void Reset();
     // This client is done ("VELKKW16_TERMINATE"); the link forgets the monitor in any case.
     void Terminate();
+    // When a monitor this link reached has gone, takes up a monitor window that exists again
+    // (sending it "VELKKW16_INITIATE") or else starts the program again, at most once every
+    // kRestartIntervalMs counted from the link's last start; a started monitor whose window
+    // comes later is taken up at a later call. Never waits. Does nothing while the monitor is
+    // there, before a first monitor was reached, and after Terminate. TRUE when a monitor is
+    // there afterwards.
+    BOOL KeepAlive();
+    // How many times this link started the program (Initiate and KeepAlive together).
+    int GetStartCount() const { return m_nStarts; }
 
     HWND GetMonitor() const { return m_hMonitor; }
 
@@ -46,6 +61,13 @@ public:
 private:
     bool HasMonitor() const;
     LRESULT Send(const char* messageName) const;
+    // ShellExecuteA of the monitor program; notes the time. FALSE when it could not start.
+    bool StartProgram();
 
     HWND m_hMonitor = nullptr;
+    // Set once a monitor was reached, cleared by Terminate: only then is a lost one revived.
+    bool m_bKeepAlive = false;
+    bool m_bStarted = false;
+    DWORD m_dwLastStart = 0;
+    int m_nStarts = 0;
 };

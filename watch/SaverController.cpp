@@ -74,6 +74,8 @@ void SaverController::OnPaint() {
 void SaverController::OnTimer(UINT_PTR id) {
     switch (id) {
     case kIdleTimerId:
+        // A monitor program that died is started again, or the time-out would never fire again.
+        m_link.KeepAlive();
         if (m_bSuspended)
             return;
         if (IsPointerInCorner(m_nInactiveCorner))

@@ -3,11 +3,12 @@
 // One per process, owned by the main window and created as an invisible child of it (it paints
 // nothing; the control panel lies above it). On creation it finds or starts the activity
 // monitor, reads its settings (LoadSettings) and starts two one-second timers:
-//   timer 1  the idle check: unless the watch is suspended or the pointer rests in the inactive
-//            corner, asks the monitor how long the user has been idle and starts the saver
-//            when that reaches the time-out, unless another program holds the time-out off
-//            (platform::IsIdleTimeoutInhibited); when such a hold ends, the monitor's count
-//            starts again, so the saver starts a whole time-out after the release;
+//   timer 1  the idle check: brings back a monitor program that died (see
+//            ActivityMonitorLink::KeepAlive); then, unless the watch is suspended or the pointer
+//            rests in the inactive corner, asks the monitor how long the user has been idle and
+//            starts the saver when that reaches the time-out, unless another program holds the
+//            time-out off (platform::IsIdleTimeoutInhibited); when such a hold ends, the
+//            monitor's count starts again, so the saver starts a whole time-out after the release;
 //   timer 3  the active corner: the pointer resting there starts the saver at once; the timer
 //            then stops until the next dismissal;
 //   timer 2  a one-shot started by the Sleep command (WM_COMMAND 112, sent by the sleep hot

@@ -4,6 +4,15 @@
 #include <fstream>
 
 #include "AppTestSupport.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+#include <random>
+
+#include "platform/ui/ModalLoop.h"
 #include "saver/SaverEffect.h"
 #include "watch/SaverController.h"
 
@@ -127,6 +136,118 @@ TEST_F(SaverAppTest, AfterExitNoClassAndNoHotKeyIsLeft) {
     EXPECT_FALSE(GetClassInfoA(GetModuleHandleA(nullptr), "VELKSCREENSAVERDLX", &wc));
     SaverApp::WindowClass().Unregister(); // what the static object does at the very end
     EXPECT_FALSE(GetClassInfoA(GetModuleHandleA(nullptr), "VELK Orvane Screen Saver", &wc));
+}
+
+// ---- A settings file that is not what it should be -----------------------------------------
+
+std::string FileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void PutFileBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Bytes of every value, from a fixed seed.
+std::string RandomBytes(size_t size, unsigned seed) {
+    std::mt19937 random(seed);
+    std::string bytes(size, '\0');
+    for (char& c : bytes)
+        c = static_cast<char>(random() & 0xFF);
+    return bytes;
+}
+
+class BadSettingsTest : public AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        m_boxes = 0;
+        // Any message box or dialog would be a modal loop; it is counted and closed.
+        platform::ui::SetModalIdleHook([this](HWND modal) {
+            ++m_boxes;
+            PostMessageA(modal, WM_CLOSE, 0, 0);
+            return true;
+        });
+    }
+    void TearDown() override {
+        platform::ui::SetModalIdleHook(nullptr);
+        std::error_code ignored;
+        std::filesystem::remove_all(Path(), ignored);
+        AppTest::TearDown();
+    }
+    static std::string Path() { return SaverSettings::SettingsPath().GetString(); }
+
+    // Starts the program, lets its preview come (which stores the chosen entry), runs a while
+    // and ends it. The program must have started with the default settings.
+    void RunWithDefaults() {
+        ASSERT_TRUE(Start());
+        SaverController* c = Frame()->GetController();
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(c->GetTimeoutSeconds(), 1800);
+        EXPECT_EQ(c->GetActiveCorner(), 0);
+        headless::AdvanceClock(500);
+        EXPECT_NE(Panel()->GetPreview(), nullptr);
+        EXPECT_EQ(SelectedEntry(), "Random");
+        headless::AdvanceClock(5000);
+        EXPECT_FALSE(c->IsActive());
+        Exit();
+        EXPECT_EQ(m_boxes, 0);
+    }
+
+    int m_boxes = 0;
+};
+
+TEST_F(BadSettingsTest, AFileOfRandomBytesGivesTheDefaultsAndKeepsEveryByte) {
+    const std::string bytes = RandomBytes(64 * 1024, 7);
+    PutFileBytes(Path(), bytes);
+    RunWithDefaults();
+    // The program adds what it stores after the bytes it found, which stay as they were.
+    const std::string after = FileBytes(Path());
+    EXPECT_EQ(after.compare(0, bytes.size(), bytes), 0);
+}
+
+TEST_F(BadSettingsTest, ATenMegabyteFileGivesTheDefaultsAndKeepsEveryByte) {
+    // Lines of random bytes (no section of the program's among them), ten megabytes in all.
+    std::string bytes = RandomBytes(10 * 1024 * 1024, 11);
+    for (size_t i = 80; i < bytes.size(); i += 81)
+        bytes[i] = '\n';
+    for (char& c : bytes)
+        if (c == '[')
+            c = '(';
+    PutFileBytes(Path(), bytes);
+    RunWithDefaults();
+    const std::string after = FileBytes(Path());
+    EXPECT_EQ(after.compare(0, bytes.size(), bytes), 0);
+}
+
+TEST_F(BadSettingsTest, AFolderInThePlaceOfTheFileGivesTheDefaultsAndStaysAFolder) {
+    std::filesystem::create_directories(Path() + "/inside");
+    RunWithDefaults();
+    EXPECT_TRUE(std::filesystem::is_directory(Path() + "/inside"));
+}
+
+TEST_F(BadSettingsTest, AFileThatMayNotBeReadOrWrittenIsLeftAsItIs) {
+    const std::string bytes = "[VELK Orvane Screen Saver]\nTimeout=7\nActiveCorner=2\n";
+    PutFileBytes(Path(), bytes);
+    ASSERT_EQ(chmod(Path().c_str(), 0), 0);
+    if (geteuid() == 0) {
+        // Permissions do not keep the superuser from reading; writing is still refused to a
+        // file without any write permission.
+        ASSERT_TRUE(Start());
+        EXPECT_EQ(Frame()->GetController()->GetTimeoutSeconds(), 7 * 60);
+        headless::AdvanceClock(500);
+        Exit();
+        EXPECT_EQ(m_boxes, 0);
+    } else {
+        RunWithDefaults();
+    }
+    struct stat st {};
+    ASSERT_EQ(stat(Path().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0u);
+    chmod(Path().c_str(), 0600);
+    EXPECT_EQ(FileBytes(Path()), bytes);
 }
 
 } // namespace

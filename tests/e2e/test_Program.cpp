@@ -98,6 +98,39 @@ TEST_F(ProgramTest, TheSleepHotKeyAndTheActiveCornerStartTheSaver) {
     ASSERT_NE(WaitForSaver(4000), 0u) << orvane.Output();
 }
 
+TEST_F(ProgramTest, AKilledActivityMonitorIsStartedAgainAndTheTimeoutStillStartsTheSaver) {
+    WriteSettings({{"Timeout", "0"}, {"ScreenSaver", "Blank Screen"}});
+    ChildProcess& orvane = StartOrvane();
+    const unsigned long monitor = m_x.WaitForClass("VELKKW16", 10000);
+    ASSERT_NE(monitor, 0u) << orvane.Output();
+    const pid_t killed = m_x.WindowPid(monitor);
+    ASSERT_GT(killed, 0);
+    ASSERT_EQ(::kill(killed, SIGKILL), 0);
+    const auto death = Clock::now();
+
+    // A new monitor of another process shows up: the program's next idle checks start one, at
+    // most ten seconds after it started the first.
+    pid_t revived = 0;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            for (unsigned long w : m_x.FindByClass("VELKKW16")) {
+                const pid_t pid = m_x.WindowPid(w);
+                if (pid > 0 && pid != killed)
+                    revived = pid;
+            }
+            return revived != 0;
+        },
+        13000))
+        << orvane.Output();
+    EndAtTearDown(revived);
+    EXPECT_LE(Since(death), 11500);
+
+    // The time-out of zero (five seconds) works again with the new monitor.
+    m_x.MovePointer(700, 500);
+    ASSERT_NE(WaitForSaver(15000), 0u) << orvane.Output();
+    EXPECT_TRUE(orvane.Running());
+}
+
 TEST_F(ProgramTest, ASecondCopyBringsTheFirstToTheFrontAndEnds) {
     StartOrvane();
     ChildProcess& second = StartProgram(BinDir() + "/orvane");

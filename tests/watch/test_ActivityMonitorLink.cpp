@@ -106,6 +106,104 @@ TEST_F(ActivityMonitorLinkTest, AMonitorThatWentAwayIsNoLongerAsked) {
     EXPECT_EQ(link.GetMonitor(), nullptr);
 }
 
+TEST_F(ActivityMonitorLinkTest, AMonitorThatDiedIsStartedAgainAtMostOnceEveryTenSeconds) {
+    ActivityMonitorLink link;
+    link.Initiate();
+    ASSERT_NE(link.GetMonitor(), nullptr);
+    EXPECT_TRUE(link.KeepAlive()); // still there: nothing to do
+    EXPECT_EQ(headless::ProgramStartCount("VELKKW16"), 1);
+
+    headless::AdvanceClock(10000);
+    DestroyWindow(link.GetMonitor());
+    EXPECT_TRUE(link.KeepAlive());
+    EXPECT_EQ(headless::ProgramStartCount("VELKKW16"), 2);
+    ASSERT_NE(link.GetMonitor(), nullptr);
+    EXPECT_EQ(link.GetMonitor(), Monitor());
+    // The new monitor was told a client came and counts from then.
+    headless::AdvanceClock(2000);
+    EXPECT_EQ(link.QueryActivity(), 2);
+
+    // Dying again at once: no start before ten seconds after the last one.
+    DestroyWindow(link.GetMonitor());
+    EXPECT_FALSE(link.KeepAlive());
+    headless::AdvanceClock(7999);
+    EXPECT_FALSE(link.KeepAlive());
+    EXPECT_EQ(link.QueryActivity(), 0);
+    EXPECT_EQ(headless::ProgramStartCount("VELKKW16"), 2);
+    headless::AdvanceClock(1);
+    EXPECT_TRUE(link.KeepAlive());
+    EXPECT_EQ(headless::ProgramStartCount("VELKKW16"), 3);
+    EXPECT_EQ(link.GetStartCount(), 3);
+    link.Terminate();
+}
+
+TEST_F(ActivityMonitorLinkTest, AMonitorStartedElsewhereMeanwhileIsTakenUpWithoutAStart) {
+    StartMonitor();
+    ActivityMonitorLink link;
+    link.Initiate();
+    ASSERT_NE(link.GetMonitor(), nullptr);
+    DestroyWindow(link.GetMonitor());
+    StartMonitor(); // another client brought it back first
+    EXPECT_TRUE(link.KeepAlive());
+    EXPECT_EQ(link.GetMonitor(), Monitor());
+    EXPECT_EQ(link.GetStartCount(), 0);
+    EXPECT_EQ(headless::ProgramStartCount("VELKKW16"), 2);
+    link.Terminate();
+}
+
+TEST_F(ActivityMonitorLinkTest, ARestartedMonitorWhoseWindowComesLateIsTakenUpByALaterCall) {
+    // The first start makes the window at once, every later one 2.5 s after the start.
+    static int starts = 0;
+    starts = 0;
+    headless::RegisterProgram("VELKKW16", [](const std::vector<std::string>&) {
+        if (starts++ == 0) {
+            ActivityMonitor::Create(ActivityMonitor::OnLastTerminate::DestroyWindowOnly);
+            return;
+        }
+        SetTimer(nullptr, 0, 2500, [](HWND, UINT, UINT_PTR id, DWORD) {
+            KillTimer(nullptr, id);
+            ActivityMonitor::Create(ActivityMonitor::OnLastTerminate::DestroyWindowOnly);
+        });
+    });
+    ActivityMonitorLink link;
+    link.Initiate();
+    ASSERT_NE(link.GetMonitor(), nullptr);
+    headless::AdvanceClock(10000);
+    DestroyWindow(link.GetMonitor());
+    const DWORD before = GetTickCount();
+    EXPECT_FALSE(link.KeepAlive()); // started, but no window yet; nothing waited for
+    EXPECT_EQ(GetTickCount(), before);
+    EXPECT_EQ(starts, 2);
+    headless::AdvanceClock(2000);
+    EXPECT_FALSE(link.KeepAlive());
+    headless::AdvanceClock(1000);
+    EXPECT_TRUE(link.KeepAlive());
+    EXPECT_EQ(starts, 2);
+    EXPECT_EQ(link.GetMonitor(), Monitor());
+    link.Terminate();
+}
+
+TEST_F(ActivityMonitorLinkTest, KeepAliveStartsNothingWithoutAMonitorReachedOnceOrAfterTerminate) {
+    {
+        headless::ResetDesktop(640, 480); // no monitor program: the first start fails
+        ActivityMonitorLink link;
+        link.Initiate();
+        headless::AdvanceClock(60000);
+        EXPECT_FALSE(link.KeepAlive());
+        EXPECT_EQ(link.GetStartCount(), 0);
+    }
+    ActivityMonitor::RegisterSimulatedProgram();
+    ActivityMonitorLink link;
+    EXPECT_FALSE(link.KeepAlive()); // never initiated
+    link.Initiate();
+    link.Terminate();
+    headless::PumpUntilIdle();
+    headless::AdvanceClock(60000);
+    EXPECT_FALSE(link.KeepAlive());
+    EXPECT_EQ(link.GetMonitor(), nullptr);
+    EXPECT_EQ(headless::ProgramStartCount("VELKKW16"), 1);
+}
+
 TEST_F(ActivityMonitorLinkTest, PumpingDispatchesWhatComesAndWaitsOutTheRestWithoutSpinning) {
     static int fired = 0;
     fired = 0;

@@ -101,6 +101,36 @@ TEST_F(SaverControllerTest, TheIdleCheckStartsTheSaverWhenTheIdleTimeReachesTheT
     }
 }
 
+TEST_F(SaverControllerTest, TheIdleCheckStartsADeadMonitorAgainAtMostEveryTenSeconds) {
+    const DWORD start = GetTickCount(); // the monitor is started now
+    SaverController& c = StartWithShortTimeout();
+    auto starts = [] { return headless::ProgramStartCount("VELKKW16"); };
+    ASSERT_EQ(starts(), 1);
+    AdvanceTo(start, 3000);
+    DestroyWindow(c.GetLink().GetMonitor()); // the monitor program died
+    // Ten seconds after the first start, the next idle check starts it again; meanwhile the
+    // time-out cannot fire.
+    AdvanceTo(start, 9999);
+    EXPECT_EQ(starts(), 1);
+    EXPECT_FALSE(c.IsActive());
+    AdvanceTo(start, 10000);
+    EXPECT_EQ(starts(), 2);
+    EXPECT_NE(c.GetLink().GetMonitor(), nullptr);
+    // Dying again a second later: the next start comes ten seconds after the last.
+    AdvanceTo(start, 11000);
+    DestroyWindow(c.GetLink().GetMonitor());
+    AdvanceTo(start, 19999);
+    EXPECT_EQ(starts(), 2);
+    AdvanceTo(start, 20000);
+    EXPECT_EQ(starts(), 3);
+    // The new monitor counts from its start: the saver comes after the time-out from there.
+    AdvanceTo(start, 24999);
+    EXPECT_FALSE(c.IsActive());
+    AdvanceTo(start, 25000);
+    EXPECT_TRUE(c.IsActive());
+    EXPECT_EQ(starts(), 3);
+}
+
 TEST_F(SaverControllerTest, AnActivationCoversTheScreenHidesThePointerAndStopsTheIdleCheck) {
     SaverController& c = StartWithShortTimeout();
     EXPECT_FALSE(c.StepIdle(0));

@@ -221,6 +221,8 @@ size_t LiveGdiObjectCount() {
     return platform::gdi::LiveObjectCount ? platform::gdi::LiveObjectCount() : 0;
 }
 
+size_t LiveTimerCount() { return platform::WindowSystem::Get().timers.Count(); }
+
 size_t WaitCount() { return Desk().Waits(); }
 
 // ---- The desktop's screen-saver conventions ----

@@ -126,6 +126,8 @@ void SimulateUserActivity();
 // Live object counts (tests use them to prove nothing leaks).
 size_t LiveWindowCount();
 size_t LiveGdiObjectCount();
+// Timers set and not yet killed (window and thread timers alike).
+size_t LiveTimerCount();
 
 // Number of times the message loop has blocked waiting (for pacing tests).
 size_t WaitCount();

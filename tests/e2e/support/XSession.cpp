@@ -4,6 +4,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XRes.h>
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xfixes.h>
 #include <chrono>
@@ -300,6 +301,36 @@ bool XSession::NumLockOn() {
 void XSession::ResetScreenSaver() {
     XResetScreenSaver(m_display);
     XSync(m_display, False);
+}
+
+std::map<std::string, long> XSession::ClientResources(unsigned long window) {
+    std::map<std::string, long> counts;
+    int eventBase = 0, errorBase = 0;
+    if (!XResQueryExtension(m_display, &eventBase, &errorBase))
+        return counts;
+    int n = 0;
+    XResType* types = nullptr;
+    if (!XResQueryClientResources(m_display, window, &n, &types))
+        return counts;
+    for (int i = 0; i < n; ++i) {
+        char* name = XGetAtomName(m_display, types[i].resource_type);
+        counts[name ? name : "?"] += types[i].count;
+        if (name)
+            XFree(name);
+    }
+    if (types)
+        XFree(types);
+    return counts;
+}
+
+long XSession::ClientPixmapBytes(unsigned long window) {
+    int eventBase = 0, errorBase = 0;
+    if (!XResQueryExtension(m_display, &eventBase, &errorBase))
+        return -1;
+    unsigned long bytes = 0;
+    if (!XResQueryClientPixmapBytes(m_display, window, &bytes))
+        return -1;
+    return static_cast<long>(bytes);
 }
 
 unsigned long XSession::CreateColourWindow(int x, int y, int width, int height, uint32_t rgb) {

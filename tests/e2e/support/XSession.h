@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <sys/types.h>
@@ -87,6 +88,13 @@ public:
     bool NumLockOn();
     // What video players do to keep screen savers off (XResetScreenSaver).
     void ResetScreenSaver();
+
+    // ---- What a client holds on the server (X-Resource extension) ----
+    // The resources of the client that created `window`, counted by type name ("WINDOW",
+    // "PIXMAP", "GC", ...); empty without the extension.
+    std::map<std::string, long> ClientResources(unsigned long window);
+    // The bytes of that client's pixmaps; -1 without the extension.
+    long ClientPixmapBytes(unsigned long window);
 
     // ---- Test windows of the harness itself ----
     // A plain mapped window painted by the server with a solid colour; returns its id.

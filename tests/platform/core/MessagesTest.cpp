@@ -189,6 +189,19 @@ TEST_F(MessagesTest, KillingInsideTheHandlerStopsTheTimer) {
     EXPECT_FALSE(KillTimer(m_window, 2));
 }
 
+TEST_F(MessagesTest, TheLiveTimerCountFollowsSettingKillingAndDestroying) {
+    const size_t before = headless::LiveTimerCount();
+    SetTimer(m_window, 1, 100, nullptr);
+    SetTimer(m_window, 1, 200, nullptr); // the same timer again
+    SetTimer(m_window, 2, 100, nullptr);
+    const UINT_PTR thread = SetTimer(nullptr, 0, 100, nullptr);
+    EXPECT_EQ(headless::LiveTimerCount(), before + 3);
+    EXPECT_TRUE(KillTimer(nullptr, thread));
+    EXPECT_EQ(headless::LiveTimerCount(), before + 2);
+    DestroyWindow(m_window);
+    EXPECT_EQ(headless::LiveTimerCount(), before);
+}
+
 TEST_F(MessagesTest, TimersOfADestroyedWindowAreGone) {
     SetTimer(m_window, 1, 100, nullptr);
     PostMessageA(m_window, WM_USER, 0, 0);
