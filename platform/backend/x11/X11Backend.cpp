@@ -660,6 +660,11 @@ void X11Backend::CaptureScreenInto(TopLevel& tl) {
     int bottom = std::min<int>(m_screenSize.cy, r.top + s.height);
     if (right <= left || bottom <= top)
         return;
+    // A window all on the screen (a full-screen saver's is 8 MB) is filled by the server in
+    // place when it shares memory with us.
+    if (left == r.left && top == r.top && right - left == s.width && bottom - top == s.height &&
+        tl.pixels->CaptureFrom(m_root, left, top))
+        return;
     XImage* image = XGetImage(m_display, m_root, left, top, static_cast<unsigned>(right - left),
                               static_cast<unsigned>(bottom - top), AllPlanes, ZPixmap);
     if (!image)
@@ -1658,7 +1663,7 @@ unsigned long X11Backend::NextSerial() {
 }
 
 std::optional<LRESULT> X11Backend::AwaitAnswer(unsigned long serial, DWORD timeoutMs,
-                                                uint64_t followedId) {
+                                               uint64_t followedId) {
     m_awaited.insert(serial);
     uint64_t deadline = NowMs() + timeoutMs;
     std::optional<LRESULT> answer;
