@@ -183,7 +183,10 @@ X11Backend::X11Backend(std::unique_ptr<X11Connection> connection)
     XkbSetDetectableAutoRepeat(m_display, True, nullptr);
     m_screenSize =
         SIZE{DisplayWidth(m_display, m_x->Screen()), DisplayHeight(m_display, m_x->Screen())};
-    XSelectInput(m_display, m_root, PropertyChangeMask | StructureNotifyMask);
+    // The root's own changes of size only: its properties change whenever any window anywhere
+    // is raised, mapped or focused (the window manager keeps its lists there), and nothing here
+    // reads them, so being told would wake a program that only watches for nothing.
+    XSelectInput(m_display, m_root, StructureNotifyMask);
 
     // An unmapped window that receives answers to our sends and owns the names we hold.
     XSetWindowAttributes attrs{};
