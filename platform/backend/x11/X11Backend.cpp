@@ -277,7 +277,22 @@ void X11Backend::WaitForEvents(std::optional<uint64_t> deadlineMs) {
 }
 
 void X11Backend::PollEvents() {
-    DrainEvents();
+    // Every PeekMessage comes here, a dozen times on each wake-up of a program that only
+    // watches. Events already read are handled at once; the connection itself is read (a system
+    // call, usually for nothing) once a millisecond at most. Nothing waits longer for it: a
+    // wait reads the connection before it sleeps.
+    const uint64_t now = NowMs();
+    if (now != m_lastConnectionRead) {
+        m_lastConnectionRead = now;
+        DrainEvents();
+    } else {
+        XFlush(m_display);
+        while (XEventsQueued(m_display, QueuedAlready)) {
+            XEvent event;
+            XNextEvent(m_display, &event);
+            HandleEvent(event);
+        }
+    }
     platform::DispatchWaitSources();
     AfterEvents();
 }

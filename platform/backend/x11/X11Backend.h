@@ -225,6 +225,7 @@ private:
     std::set<std::string> m_heldNames;
     std::vector<pid_t> m_children;
     uint64_t m_nextReap = 0;
+    uint64_t m_lastConnectionRead = 0; // when PollEvents last read the connection
     static constexpr uint64_t kReapEveryMs = 5000;
     // Windows of other programs known to answer our messages (their property never changes);
     // kept for the windows we follow, so each send need not ask the server again.
