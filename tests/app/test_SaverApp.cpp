@@ -57,6 +57,19 @@ TEST_F(SaverAppTest, IdleStepsTheVisiblePreviewAndSleepsWhenNothingIsAnimated) {
     EXPECT_FALSE(m_app->OnIdle(0)); // a preview nobody can see is not stepped
 }
 
+TEST_F(SaverAppTest, AStaticPreviewAsksForNoMoreIdlePasses) {
+    WriteSetting("ScreenSaver", "Blank Screen");
+    ASSERT_TRUE(Start());
+    headless::AdvanceClock(500);
+    ASSERT_NE(Panel()->GetPreview(), nullptr);
+    EXPECT_FALSE(m_app->OnIdle(0));
+    // Nor does a static full-screen saver over it.
+    SaverController* controller = Frame()->GetController();
+    controller->Activate();
+    ASSERT_TRUE(controller->IsActive());
+    EXPECT_FALSE(m_app->OnIdle(0));
+}
+
 TEST_F(SaverAppTest, WhileTheSaverRunsOnlyTheSaverIsStepped) {
     WriteSetting("ScreenSaver", "Bounce");
     ASSERT_TRUE(Start());
@@ -76,12 +89,12 @@ TEST_F(SaverAppTest, HelpForAWindowOrDialogWithoutATopicOpensTheContents) {
         UINT wantCmd;
     };
     const Case cases[] = {
-        {0x20002, HELP_CONTEXT, 0, HELP_CONTENTS},          // the main window (F1)
-        {0x2012C, HELP_CONTEXT, 0, HELP_CONTENTS},          // the panel, template 300
-        {0x201FF, HELP_CONTEXT, 0, HELP_CONTENTS},          // resource id 511
-        {0x20200, HELP_CONTEXT, 0x20200, HELP_CONTEXT},     // beyond: as asked
-        {0x20000, HELP_CONTEXT, 0x20000, HELP_CONTEXT},     // the bound itself: as asked
-        {2000, HELP_CONTEXT, 2000, HELP_CONTEXT},           // the Setup dialog's topic
+        {0x20002, HELP_CONTEXT, 0, HELP_CONTENTS},      // the main window (F1)
+        {0x2012C, HELP_CONTEXT, 0, HELP_CONTENTS},      // the panel, template 300
+        {0x201FF, HELP_CONTEXT, 0, HELP_CONTENTS},      // resource id 511
+        {0x20200, HELP_CONTEXT, 0x20200, HELP_CONTEXT}, // beyond: as asked
+        {0x20000, HELP_CONTEXT, 0x20000, HELP_CONTEXT}, // the bound itself: as asked
+        {2000, HELP_CONTEXT, 2000, HELP_CONTEXT},       // the Setup dialog's topic
         {0x20002, HELP_PARTIALKEY, 0x20002, HELP_PARTIALKEY},
     };
     for (const Case& c : cases) {
