@@ -682,8 +682,14 @@ unsigned long SaverWindowOf(pid_t pid) {
 // One activation and dismissal: the saver asked for, shown, ended by the desktop, gone. While
 // it shows, `whileShown` runs.
 bool Cycle(pid_t pid, const std::function<void()>& whileShown = {}) {
-    ActivateSaver();
-    if (!e2e::WaitUntil([&] { return SaverWindowOf(pid) != 0; }, 5000))
+    bool shown = false;
+    for (int tries = 0; tries < 3 && !shown; ++tries) {
+        // A server whose own saver is on already reports no new activation.
+        XForceScreenSaver(g_session->Display(), ScreenSaverReset);
+        ActivateSaver();
+        shown = e2e::WaitUntil([&] { return SaverWindowOf(pid) != 0; }, 3000);
+    }
+    if (!shown)
         return false;
     if (whileShown)
         whileShown();
@@ -726,9 +732,10 @@ void BM_Memory(benchmark::State& state) {
         };
         // A few cycles first: what the first savers keep for later (fonts, pictures, scratch
         // bitmaps) is not growth.
-        constexpr int kWarmUp = 20;
+        const int kWarmUp = std::min(20, cycles / 2);
         double warm = 0;
         ServerResources atWarm;
+        std::vector<double> quarters;
         const auto start = Clock::now();
         for (int i = 0; i < cycles; ++i) {
             const bool withSample = i < kWarmUp || i % 50 == 0;
@@ -736,6 +743,9 @@ void BM_Memory(benchmark::State& state) {
                 state.SkipWithError(("cycle " + std::to_string(i) + " failed").c_str());
                 return;
             }
+            // Resident memory at each quarter: a leak grows with the cycles, a cache does not.
+            if ((i + 1) % (cycles / 4) == 0 && i + 1 < cycles)
+                quarters.push_back(StatusKb(pid, "VmRSS"));
             if (i + 1 == kWarmUp) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(500));
                 warm = StatusKb(pid, "VmRSS");
@@ -758,6 +768,8 @@ void BM_Memory(benchmark::State& state) {
         c["rss_after_warmup_MB"] = warm / 1024;
         c["rss_after_cycles_MB"] = end / 1024;
         c["rss_growth_KB"] = end - warm;
+        for (size_t q = 0; q < quarters.size(); ++q)
+            c["rss_at_" + std::to_string((q + 1) * 25) + "pct_MB"] = quarters[q] / 1024;
         c["bound_MB"] = 40;
         c["x_windows_start"] = atStart.windows;
         c["x_windows_end"] = atEnd.windows;
@@ -841,14 +853,38 @@ void BM_Startup(benchmark::State& state) {
     auto ms = [](Clock::time_point from, Clock::time_point to) {
         return std::chrono::duration<double, std::milli>(to - from).count();
     };
-    std::vector<double> mainPaint, activation, timeout;
+    std::vector<double> mainPaint, warmPaint, activation, timeout;
     for (auto _ : state) {
         for (int run = 0; run < runs; ++run) {
             SaverSettings::ScreenSaver().Write(MString("Bounce"));
             SaverSettings::Speed().Write(0);
             SaverSettings::Timeout().Write(0);
+            {
+                Orvane cold;
+                const auto exec = Clock::now();
+                if (!cold.Launch()) {
+                    state.SkipWithError("cannot start orvane");
+                    break;
+                }
+                auto painted = WaitForFirstPaint(display, cold.Pid(), kMainClass, false, 20000);
+                if (!painted || !cold.WaitForMain()) {
+                    state.SkipWithError("the main window was not painted");
+                    break;
+                }
+                mainPaint.push_back(ms(exec, *painted));
+            }
+
+            // Again with the activity monitor already running: the program finds it at once
+            // instead of starting it and waiting for its window.
+            e2e::ChildProcess monitor;
+            if (!monitor.Start(BENCH_MONITOR_PROGRAM, {}, ProgramEnvironment(), false) ||
+                !e2e::WaitUntil([] { return !g_session->FindByClass(kMonitorClass).empty(); },
+                                10000)) {
+                state.SkipWithError("cannot start the activity monitor");
+                break;
+            }
             Orvane orvane;
-            const auto exec = Clock::now();
+            const auto warmExec = Clock::now();
             if (!orvane.Launch()) {
                 state.SkipWithError("cannot start orvane");
                 break;
@@ -858,7 +894,7 @@ void BM_Startup(benchmark::State& state) {
                 state.SkipWithError("the main window was not painted");
                 break;
             }
-            mainPaint.push_back(ms(exec, *painted));
+            warmPaint.push_back(ms(warmExec, *painted));
 
             // The idle time-out: the last input now, the saver due five seconds later.
             std::this_thread::sleep_for(std::chrono::milliseconds(500));
@@ -898,6 +934,7 @@ void BM_Startup(benchmark::State& state) {
         c[name + "_bound_ms"] = bound;
     };
     report("exec_to_main_paint", mainPaint, 150);
+    report("exec_to_main_paint_monitor_running", warmPaint, 150);
     report("timeout_to_saver_frame", timeout, 50);
     report("request_to_saver_frame", activation, 50);
 }
