@@ -1,7 +1,9 @@
-// bench_app: the saver as a user sees it. For each of the sixteen effects, a full-screen saver
-// at Speed 0 runs for 5 seconds on a private Xvfb of 1920 x 1080 in a program of its own, and
-// the bench measures, from outside that program:
+// bench_app: the program as a user runs it, on a private Xvfb of 1920 x 1080 with a private
+// session bus, measured from outside the programs (docs/performance.md has the figures).
 //
+// BM_Saver/<effect>: a full-screen saver at Speed 0 runs for 5 seconds in the real orvane (the
+// effect chosen in its settings file, the saver asked for as `xset s activate` does), and the
+// bench measures
 //   - the frames per second the X server really received from it: every request that draws on
 //     the saver window is counted on the server (DAMAGE extension, raw rectangles), so a frame
 //     that was drawn but never pushed, or pushed but not yet processed, does not count. The
@@ -15,13 +17,15 @@
 //     one every 4 ms) and a memcpy of the bytes a frame really changes. Those bytes come from
 //     running the same effect on the headless backend and comparing the screen before and
 //     after each step. `vs_bound` is the CPU per frame over (4 x that memcpy + 5 us).
-//
 // Static effects draw once when shown and never again; for them `cpu_ms_per_s` is what the
-// running saver costs per second while nothing changes.
+// running saver costs per second while nothing changes. StartSaverProgram alone knows which
+// program shows the saver (BENCH_APP_SAVER_HOST=1: saver-host, the saver loop alone).
 //
-// The program that shows the saver is started by StartSaverProgram alone; everything else
-// watches it from outside, so another program (the screen saver's main program) can take its
-// place there.
+// BM_Watching: wake-ups and CPU per second of orvane and velkkw16 while the main window is
+// minimised, against an idle process, quiet and while another client moves windows about.
+// BM_Startup: exec to the main window's first paint; the idle time-out and a request to the
+// saver's first frame. BM_Memory: resident memory and the X server's resources of orvane
+// across 1,000 activations and dismissals.
 #include <X11/Xlib.h>
 #include <X11/extensions/XRes.h>
 #include <X11/extensions/Xdamage.h>
