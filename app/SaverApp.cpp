@@ -76,8 +76,12 @@ BOOL SaverApp::OnIdle(LONG lCount) {
     // A program that only watches sleeps between its timers: nothing animated, no idle pass.
     if (!preview || !PreviewVisible(*frame, *preview))
         return result;
-    preview->Step(lCount);
-    return TRUE;
+    // A preview that does not move (a static effect, or one resting) wants no pass before its
+    // next step: asking for more would wake the program ten times a second for nothing, and
+    // so would a static full-screen saver over it.
+    if (preview->Step(lCount))
+        return TRUE;
+    return result;
 }
 
 int SaverApp::ExitInstance() {

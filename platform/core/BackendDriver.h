@@ -56,6 +56,11 @@ public:
     virtual void WaitForEvents(std::optional<uint64_t> deadlineMs) = 0;
     // Delivers pending input without blocking.
     virtual void PollEvents() = 0;
+    // Whether a wait for the next timer may end a little late so that timers due close together
+    // come on one wake-up (TimerQueue::CoalescedDeadline): a program that only watches then
+    // wakes once a second, not once for each of its one-second timers. A virtual clock keeps
+    // every timer exact.
+    virtual bool CoalescesTimers() const { return false; }
 
     // ---- Screen and top-level windows ----
     virtual SIZE ScreenSize() = 0;

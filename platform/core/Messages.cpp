@@ -21,7 +21,9 @@ using platform::WindowSystem;
 
 namespace {
 
-WindowSystem& WS() { return WindowSystem::Get(); }
+WindowSystem& WS() {
+    return WindowSystem::Get();
+}
 
 bool InRange(UINT msg, UINT min, UINT max) {
     if (min == 0 && max == 0)
@@ -53,7 +55,9 @@ bool TakeQueued(std::deque<MSG>& q, LPMSG out, HWND hwnd, UINT min, UINT max, bo
     return false;
 }
 
-bool IsKeyMessage(UINT msg) { return msg >= WM_KEYFIRST && msg <= WM_KEYLAST; }
+bool IsKeyMessage(UINT msg) {
+    return msg >= WM_KEYFIRST && msg <= WM_KEYLAST;
+}
 
 // Takes the next input message. Keyboard messages are aimed now, at the focus (or, without one,
 // the active window); one that has nowhere to go is dropped. Taking a message brings the key
@@ -143,11 +147,17 @@ uint64_t Tick64From32(DWORD tick) {
 
 namespace platform {
 
-uint64_t Tick64() { return Backend().MonotonicMs(); }
+uint64_t Tick64() {
+    return Backend().MonotonicMs();
+}
 
-DWORD TickCount() { return static_cast<DWORD>(Tick64()); }
+DWORD TickCount() {
+    return static_cast<DWORD>(Tick64());
+}
 
-std::time_t CurrentTime() { return Backend().CurrentTime(); }
+std::time_t CurrentTime() {
+    return Backend().CurrentTime();
+}
 
 void BeginIdlePass() {
     const uint64_t now = Tick64();
@@ -177,19 +187,27 @@ bool IdleRequested(DWORD* tick) {
     return g_idle.requested;
 }
 
+// Where a wait for the timers ends (see BackendDriver::CoalescesTimers).
+static std::optional<uint64_t> TimerWaitDeadline() {
+    return Backend().CoalescesTimers() ? WS().timers.CoalescedDeadline()
+                                       : WS().timers.NextDeadline();
+}
+
 void WaitForWorkUntil(DWORD deadline) {
     MSG m;
     if (PeekMessageA(&m, nullptr, 0, 0, PM_NOREMOVE))
         return;
     uint64_t d = Tick64From32(deadline);
-    if (auto t = WS().timers.NextDeadline())
+    if (auto t = TimerWaitDeadline())
         d = std::min(d, *t);
     if (d <= Tick64())
         return;
     Backend().WaitForEvents(d);
 }
 
-DWORD UserIdleSeconds() { return Backend().IdleSeconds(); }
+DWORD UserIdleSeconds() {
+    return Backend().IdleSeconds();
+}
 
 // Characters that the backend says a key press produced (keyboard layouts differ), so that
 // TranslateMessage makes the right WM_CHAR. Keyed by the press's message time and key; presses
@@ -255,7 +273,9 @@ LRESULT SendMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return r;
 }
 
-BOOL InSendMessage() { return FALSE; }
+BOOL InSendMessage() {
+    return FALSE;
+}
 
 BOOL PostMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     WindowSystem& ws = WS();
@@ -273,8 +293,7 @@ BOOL PostMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             return FALSE;
         }
         if (w->nativeId && w->processId != platform::CurrentProcessId())
-            return platform::Backend().PostForeign(w->nativeId, msg, wParam, lParam) ? TRUE
-                                                                                     : FALSE;
+            return platform::Backend().PostForeign(w->nativeId, msg, wParam, lParam) ? TRUE : FALSE;
     }
     ws.posted.push_back(MakeMessage(hwnd, msg, wParam, lParam));
     return TRUE;
@@ -341,15 +360,14 @@ BOOL GetMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax) {
     for (;;) {
         if (PeekMessageA(msg, hwnd, filterMin, filterMax, PM_REMOVE))
             return msg->message == WM_QUIT ? FALSE : TRUE;
-        auto next = WS().timers.NextDeadline();
-        platform::Backend().WaitForEvents(next);
+        platform::Backend().WaitForEvents(platform::TimerWaitDeadline());
     }
 }
 
 BOOL WaitMessage() {
     MSG m;
     while (!PeekMessageA(&m, nullptr, 0, 0, PM_NOREMOVE))
-        platform::Backend().WaitForEvents(WS().timers.NextDeadline());
+        platform::Backend().WaitForEvents(platform::TimerWaitDeadline());
     return TRUE;
 }
 
@@ -479,7 +497,9 @@ DWORD GetMessagePos() {
     return static_cast<DWORD>(MAKELONG(static_cast<WORD>(m.pt.x), static_cast<WORD>(m.pt.y)));
 }
 
-LONG GetMessageTime() { return static_cast<LONG>(WS().current.time); }
+LONG GetMessageTime() {
+    return static_cast<LONG>(WS().current.time);
+}
 
 // ---- Timers ----------------------------------------------------------------------------------
 
@@ -492,9 +512,13 @@ UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc) {
     return hwnd ? (id ? id : 1) : r;
 }
 
-BOOL KillTimer(HWND hwnd, UINT_PTR id) { return WS().timers.Kill(hwnd, id) ? TRUE : FALSE; }
+BOOL KillTimer(HWND hwnd, UINT_PTR id) {
+    return WS().timers.Kill(hwnd, id) ? TRUE : FALSE;
+}
 
-DWORD GetTickCount() { return platform::TickCount(); }
+DWORD GetTickCount() {
+    return platform::TickCount();
+}
 
 void GetLocalTime(SYSTEMTIME* st) {
     if (!st)

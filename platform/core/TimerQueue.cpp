@@ -1,5 +1,7 @@
 #include "platform/core/TimerQueue.h"
 
+#include <algorithm>
+
 namespace platform {
 
 void TimerQueue::Push(const Timer& t) {
@@ -26,7 +28,9 @@ UINT_PTR TimerQueue::Set(HWND hwnd, UINT_PTR id, UINT period, TIMERPROC proc, ui
     return id;
 }
 
-bool TimerQueue::Kill(HWND hwnd, UINT_PTR id) { return m_timers.erase(Key{hwnd, id}) > 0; }
+bool TimerQueue::Kill(HWND hwnd, UINT_PTR id) {
+    return m_timers.erase(Key{hwnd, id}) > 0;
+}
 
 void TimerQueue::KillAllOf(HWND hwnd) {
     for (auto it = m_timers.begin(); it != m_timers.end();)
@@ -54,6 +58,21 @@ std::optional<uint64_t> TimerQueue::NextDeadline() const {
     if (m_heap.empty())
         return std::nullopt;
     return m_heap.top().deadline;
+}
+
+std::optional<uint64_t> TimerQueue::CoalescedDeadline() const {
+    DropStale();
+    if (m_heap.empty())
+        return std::nullopt;
+    const HeapEntry& top = m_heap.top();
+    const uint64_t earliest = top.deadline;
+    const auto first = m_timers.find(top.key);
+    const uint64_t slack = std::min<uint64_t>(first->second.period / 4, kCoalesceMaxMs);
+    uint64_t deadline = earliest;
+    for (const auto& [key, t] : m_timers)
+        if (t.deadline > deadline && t.deadline <= earliest + slack)
+            deadline = t.deadline;
+    return deadline;
 }
 
 std::optional<TimerQueue::Timer> TimerQueue::TakeDue(uint64_t now, HWND filter) {

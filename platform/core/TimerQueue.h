@@ -2,8 +2,10 @@
 //
 // A timer is identified by (window, id). Setting an existing timer again restarts it with the
 // new period. A due timer produces one WM_TIMER when the queue has nothing more urgent, and its
-// next deadline is counted from that moment. Periods below the documented minimum (10 ms) are
-// raised to it. Killing a timer, or destroying its window, removes it at once.
+// next deadline is counted from that moment. A backend on a real clock may wait until the
+// coalesced deadline instead of the earliest one (see CoalescedDeadline). Periods below the
+// documented minimum (10 ms) are raised to it. Killing a timer, or destroying its window, removes
+// it at once.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +20,8 @@
 namespace platform {
 
 constexpr UINT kTimerMinimumMs = 10;
+// The most a timer is held back to come with another (TimerQueue::CoalescedDeadline).
+constexpr UINT kCoalesceMaxMs = 250;
 
 class TimerQueue {
 public:
@@ -39,6 +43,11 @@ public:
 
     // The earliest deadline of any timer (optionally only of windows passing `filter`).
     std::optional<uint64_t> NextDeadline() const;
+    // When a wait for the timers may end so that timers falling due close together come on
+    // one wake-up: the earliest deadline, moved on to the last deadline within a quarter of the
+    // earliest timer's period after it (at most kCoalesceMaxMs). A timer alone is never late;
+    // timers delivered together are rescheduled from the same moment and so stay together.
+    std::optional<uint64_t> CoalescedDeadline() const;
     // Takes the earliest timer due at `now` that matches the window filter (null = any) and
     // reschedules it for now + period. Returns it, or nothing.
     std::optional<Timer> TakeDue(uint64_t now, HWND filter);

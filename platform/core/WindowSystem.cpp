@@ -1,7 +1,9 @@
 #include "platform/core/WindowSystem.h"
 
-#include <algorithm>
+#include <pthread.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 #include "platform/core/BackendDriver.h"
 #include "platform/core/Platform.h"
@@ -40,18 +42,38 @@ void WindowSystem::Reset() {
     Get();
 }
 
+namespace {
+// This process's id, asked of the system once: it is wanted for every window on every message
+// retrieval, and getpid is a system call each time. A child made by fork asks again.
+pid_t g_processId = 0;
+void ForgetProcessId() {
+    g_processId = 0;
+}
+} // namespace
+
 DWORD CurrentProcessId() {
     DWORD o = WindowSystem::Get().processOverride;
-    return o ? o : static_cast<DWORD>(getpid());
+    if (o)
+        return o;
+    if (g_processId == 0) {
+        static const bool s_forgetsOnFork = pthread_atfork(nullptr, nullptr, ForgetProcessId) == 0;
+        (void)s_forgetsOnFork;
+        g_processId = getpid();
+    }
+    return static_cast<DWORD>(g_processId);
 }
 
 ScopedProcess::ScopedProcess(DWORD pid) : m_previous(WindowSystem::Get().processOverride) {
     WindowSystem::Get().processOverride = pid;
 }
 
-ScopedProcess::~ScopedProcess() { WindowSystem::Get().processOverride = m_previous; }
+ScopedProcess::~ScopedProcess() {
+    WindowSystem::Get().processOverride = m_previous;
+}
 
-WindowRecord* WindowSystem::Find(HWND hwnd) const { return windows.Get(Key(hwnd)); }
+WindowRecord* WindowSystem::Find(HWND hwnd) const {
+    return windows.Get(Key(hwnd));
+}
 
 MSG WindowSystem::MakeMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) const {
     MSG m{};

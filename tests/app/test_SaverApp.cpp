@@ -69,6 +69,19 @@ TEST_F(SaverAppTest, IdleStepsTheVisiblePreviewAndSleepsWhenNothingIsAnimated) {
     EXPECT_FALSE(m_app->OnIdle(0)); // a preview nobody can see is not stepped
 }
 
+TEST_F(SaverAppTest, AStaticPreviewAsksForNoMoreIdlePasses) {
+    WriteSetting("ScreenSaver", "Blank Screen");
+    ASSERT_TRUE(Start());
+    headless::AdvanceClock(500);
+    ASSERT_NE(Panel()->GetPreview(), nullptr);
+    EXPECT_FALSE(m_app->OnIdle(0));
+    // Nor does a static full-screen saver over it.
+    SaverController* controller = Frame()->GetController();
+    controller->Activate();
+    ASSERT_TRUE(controller->IsActive());
+    EXPECT_FALSE(m_app->OnIdle(0));
+}
+
 TEST_F(SaverAppTest, WhileTheSaverRunsOnlyTheSaverIsStepped) {
     WriteSetting("ScreenSaver", "Bounce");
     ASSERT_TRUE(Start());

@@ -93,6 +93,41 @@ TEST_P(PixelPusherTest, SeveralRectanglesShowExactlyTheirPixels) {
     EXPECT_EQ(ServerPixels(), std::vector<uint32_t>(kWidth * kHeight, 0xA0B0C0));
 }
 
+TEST_P(PixelPusherTest, CapturingTakesWhatTheScreenShowsOnlyWithSharedMemory) {
+    const bool shm = GetParam();
+    x11::PixelPusher pusher(m_display, m_window, shm);
+    ASSERT_TRUE(pusher.Resize(kWidth, kHeight));
+    platform::Surface& surface = pusher.Surface();
+    // The window shows a colour on its left half and another on its right half.
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            surface.Row(y)[x] = x < kWidth / 2 ? 0x112233 : 0x445566;
+    pusher.Push(RECT{0, 0, kWidth, kHeight});
+    XSync(m_display, False);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            surface.Row(y)[x] = 0;
+
+    // Taken from the screen 16 pixels to the right: the right half of the window, then the
+    // root's black background.
+    const bool taken = pusher.CaptureFrom(DefaultRootWindow(m_display), kWidth / 4, 0);
+    EXPECT_EQ(taken, shm);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            uint32_t expected = 0;
+            if (shm)
+                expected = x + kWidth / 4 < kWidth / 2 ? 0x112233
+                           : x + kWidth / 4 < kWidth   ? 0x445566
+                                                       : 0;
+            ASSERT_EQ(surface.Row(y)[x] & 0xFFFFFF, expected) << x << "," << y;
+        }
+
+    // An area that is not all on the screen is refused and leaves the surface as it was.
+    surface.Row(0)[0] = 0x778899;
+    EXPECT_FALSE(pusher.CaptureFrom(DefaultRootWindow(m_display), 300, 200));
+    EXPECT_EQ(surface.Row(0)[0], 0x778899u);
+}
+
 INSTANTIATE_TEST_SUITE_P(SharedMemoryAndNot, PixelPusherTest, ::testing::Values(true, false));
 
 } // namespace

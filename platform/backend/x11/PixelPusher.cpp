@@ -105,7 +105,8 @@ bool PixelPusher::AllocateShm(int width, int height) {
         return false;
     }
     seg->info.shmaddr = static_cast<char*>(address);
-    seg->info.readOnly = True;
+    // Writable by the server too: CaptureFrom has it put the screen's pixels here.
+    seg->info.readOnly = False;
     image->data = seg->info.shmaddr;
     int error = 0;
     {
@@ -132,6 +133,14 @@ bool PixelPusher::AllocateShm(int width, int height) {
     m_surface.stride = image->bytes_per_line / 4;
     m_surface.pixels = reinterpret_cast<uint32_t*>(m_shm->info.shmaddr);
     return true;
+}
+
+bool PixelPusher::CaptureFrom(unsigned long drawable, int x, int y) {
+    if (!m_shm || !m_image)
+        return false;
+    X11ErrorTrap trap(m_display);
+    const Status ok = XShmGetImage(m_display, drawable, m_image, x, y, AllPlanes);
+    return trap.Check() == 0 && ok;
 }
 
 bool PixelPusher::AllocatePlain(int width, int height) {

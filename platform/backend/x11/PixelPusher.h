@@ -2,7 +2,8 @@
 // pushing of rectangles of it to the window.
 //
 // When the server shares memory with us (MIT-SHM, a local server) the surface lives in a shared
-// segment that the server reads in place (XShmPutImage), so a push costs the server one copy.
+// segment that the server reads in place (XShmPutImage), so a push costs the server one copy;
+// it can also write into it (XShmGetImage), so taking what the screen shows costs one copy too.
 // Otherwise the surface is ordinary memory sent with XPutImage. A visual that is not 24-bit
 // TrueColor with the usual masks is served by converting each pushed rectangle.
 #pragma once
@@ -42,6 +43,11 @@ public:
     // the server copies only those pieces; otherwise one request per rectangle (each carries
     // its own pixels).
     void Push(const std::vector<RECT>& rects);
+    // Fills the whole surface with what `drawable` shows from (x, y) on, as the server has it
+    // now. With shared memory the server writes straight into the surface (one copy, no
+    // transfer over the connection); false without it, or when the server refuses (the area
+    // is not all inside the drawable), and the surface is then left as it was.
+    bool CaptureFrom(unsigned long drawable, int x, int y);
     // Whether pushes use shared memory.
     bool UsesShm() const { return m_shm != nullptr; }
 

@@ -183,7 +183,10 @@ X11Backend::X11Backend(std::unique_ptr<X11Connection> connection)
     XkbSetDetectableAutoRepeat(m_display, True, nullptr);
     m_screenSize =
         SIZE{DisplayWidth(m_display, m_x->Screen()), DisplayHeight(m_display, m_x->Screen())};
-    XSelectInput(m_display, m_root, PropertyChangeMask | StructureNotifyMask);
+    // The root's own changes of size only: its properties change whenever any window anywhere
+    // is raised, mapped or focused (the window manager keeps its lists there), and nothing here
+    // reads them, so being told would wake a program that only watches for nothing.
+    XSelectInput(m_display, m_root, StructureNotifyMask);
 
     // An unmapped window that receives answers to our sends and owns the names we hold.
     XSetWindowAttributes attrs{};
@@ -274,7 +277,22 @@ void X11Backend::WaitForEvents(std::optional<uint64_t> deadlineMs) {
 }
 
 void X11Backend::PollEvents() {
-    DrainEvents();
+    // Every PeekMessage comes here, a dozen times on each wake-up of a program that only
+    // watches. Events already read are handled at once; the connection itself is read (a system
+    // call, usually for nothing) once a millisecond at most. Nothing waits longer for it: a
+    // wait reads the connection before it sleeps.
+    const uint64_t now = NowMs();
+    if (now != m_lastConnectionRead) {
+        m_lastConnectionRead = now;
+        DrainEvents();
+    } else {
+        XFlush(m_display);
+        while (XEventsQueued(m_display, QueuedAlready)) {
+            XEvent event;
+            XNextEvent(m_display, &event);
+            HandleEvent(event);
+        }
+    }
     platform::DispatchWaitSources();
     AfterEvents();
 }
@@ -659,6 +677,11 @@ void X11Backend::CaptureScreenInto(TopLevel& tl) {
     int right = std::min<int>(m_screenSize.cx, r.left + s.width);
     int bottom = std::min<int>(m_screenSize.cy, r.top + s.height);
     if (right <= left || bottom <= top)
+        return;
+    // A window all on the screen (a full-screen saver's is 8 MB) is filled by the server in
+    // place when it shares memory with us.
+    if (left == r.left && top == r.top && right - left == s.width && bottom - top == s.height &&
+        tl.pixels->CaptureFrom(m_root, left, top))
         return;
     XImage* image = XGetImage(m_display, m_root, left, top, static_cast<unsigned>(right - left),
                               static_cast<unsigned>(bottom - top), AllPlanes, ZPixmap);
@@ -1658,7 +1681,7 @@ unsigned long X11Backend::NextSerial() {
 }
 
 std::optional<LRESULT> X11Backend::AwaitAnswer(unsigned long serial, DWORD timeoutMs,
-                                                uint64_t followedId) {
+                                               uint64_t followedId) {
     m_awaited.insert(serial);
     uint64_t deadline = NowMs() + timeoutMs;
     std::optional<LRESULT> answer;

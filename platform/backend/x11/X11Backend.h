@@ -49,6 +49,7 @@ public:
 
     SIZE ScreenSize() override { return m_screenSize; }
     bool SharesScreenSurface() const override { return false; }
+    bool CoalescesTimers() const override { return true; }
     bool DecoratesTopLevels() const override { return true; }
     platform::Surface* ScreenSurface() override;
     bool TopLevelSurface(HWND topLevel, platform::Surface** surface, POINT* origin) override;
@@ -104,9 +105,9 @@ private:
         std::string title;
         DWORD style = 0;
         DWORD exStyle = 0;
-        RECT requested{};    // the geometry last asked of the server (screen coordinates)
-        RECT actual{};       // the geometry the server last reported
-        bool mapped = false; // asked to be shown in the normal state
+        RECT requested{};        // the geometry last asked of the server (screen coordinates)
+        RECT actual{};           // the geometry the server last reported
+        bool mapped = false;     // asked to be shown in the normal state
         bool mapPending = false; // to be mapped at the next sync (see SyncWindow)
         bool topmost = false;    // topmost when it was last mapped
         // Unmapped to be mapped again at once (BecomeTopmost): its unmapping still to be heard
@@ -224,6 +225,7 @@ private:
     std::set<std::string> m_heldNames;
     std::vector<pid_t> m_children;
     uint64_t m_nextReap = 0;
+    uint64_t m_lastConnectionRead = 0; // when PollEvents last read the connection
     static constexpr uint64_t kReapEveryMs = 5000;
     // Windows of other programs known to answer our messages (their property never changes);
     // kept for the windows we follow, so each send need not ask the server again.

@@ -1,11 +1,14 @@
 // Windows and classes written like small programs on the headless desktop.
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 #include "platform/Win.h"
 #include "platform/backend/headless/Headless.h"
 #include "platform/core/DrawTarget.h"
+#include "platform/core/WindowSystem.h"
 
 namespace {
 
@@ -143,14 +146,15 @@ TEST_F(WindowsTest, ClassRegistrationRules) {
     ASSERT_TRUE(GetClassInfoA(GetModuleHandleA(nullptr), "logging", &info));
     EXPECT_EQ(info.lpfnWndProc, &LoggingProc);
     HWND h = Make("w", WS_POPUP);
-    EXPECT_EQ(GetClassLongA(h, GCL_HMODULE), reinterpret_cast<ULONG_PTR>(GetModuleHandleA(nullptr)));
+    EXPECT_EQ(GetClassLongA(h, GCL_HMODULE),
+              reinterpret_cast<ULONG_PTR>(GetModuleHandleA(nullptr)));
     EXPECT_FALSE(UnregisterClassA("Logging", GetModuleHandleA(nullptr))) << "class has windows";
     DestroyWindow(h);
     EXPECT_TRUE(UnregisterClassA("Logging", GetModuleHandleA(nullptr)));
     EXPECT_FALSE(GetClassInfoA(GetModuleHandleA(nullptr), "Logging", &info));
-    EXPECT_EQ(CreateWindowExA(0, "Logging", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr,
-                              nullptr),
-              nullptr);
+    EXPECT_EQ(
+        CreateWindowExA(0, "Logging", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr),
+        nullptr);
 }
 
 TEST_F(WindowsTest, FindWindowMatchesClassAndTitleIncludingHiddenTopLevels) {
@@ -193,9 +197,9 @@ TEST_F(WindowsTest, TopmostWindowsStayAboveTheOthers) {
 }
 
 TEST_F(WindowsTest, GeometryOfFramesAndClients) {
-    HWND frame = CreateWindowExA(0, "Logging", "f",
-                                 WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 50, 40,
-                                 200, 150, nullptr, nullptr, nullptr, nullptr);
+    HWND frame =
+        CreateWindowExA(0, "Logging", "f", WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
+                        50, 40, 200, 150, nullptr, nullptr, nullptr, nullptr);
     RECT wr, cr;
     GetWindowRect(frame, &wr);
     GetClientRect(frame, &cr);
@@ -467,6 +471,30 @@ TEST_F(LayersTest, APanelMadeAgainIsNotHiddenUnderAClearScreenSizedChild) {
     PressAt(30, 30);
     EXPECT_EQ(g_presses, (std::vector<std::string>{"panel", "field"}));
     EXPECT_EQ(WindowFromPoint(POINT{100 + 30, 100 + 30}), field);
+}
+
+} // namespace
+
+namespace {
+
+TEST(ProcessIdTest, IsThisProcesssAndAForkedChildsIsItsOwn) {
+    ASSERT_EQ(platform::CurrentProcessId(), static_cast<DWORD>(getpid()));
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const char same = platform::CurrentProcessId() == static_cast<DWORD>(getpid()) ? 1 : 0;
+        (void)!write(fds[1], &same, 1);
+        _exit(0);
+    }
+    close(fds[1]);
+    char same = 0;
+    EXPECT_EQ(read(fds[0], &same, 1), 1);
+    close(fds[0]);
+    waitpid(child, nullptr, 0);
+    EXPECT_EQ(same, 1);
+    EXPECT_EQ(platform::CurrentProcessId(), static_cast<DWORD>(getpid()));
 }
 
 } // namespace
