@@ -6,6 +6,7 @@
 
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/core/BackendDriver.h"
+#include "platform/core/Platform.h"
 #include "platform/core/WindowSystem.h"
 
 namespace x11 {
@@ -42,6 +43,7 @@ void SetBackend(std::unique_ptr<BackendDriver> backend) {
     delete g_backend;
     g_backend = backend.release();
     WindowSystem::Reset();
+    ResetClipboard();
 }
 
 } // namespace platform
