@@ -75,7 +75,7 @@ void MEditInt::OnChar(UINT ch, UINT repeat, UINT flags) {
 }
 
 LRESULT MEditInt::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg != WM_PASTE && msg != WM_MBUTTONDOWN)
+    if (msg != WM_PASTE && msg != WM_MBUTTONDOWN && msg != WM_MBUTTONDBLCLK)
         return MEdit::WindowProc(msg, wParam, lParam);
     int start = 0, end = 0;
     GetSel(start, end);

@@ -473,6 +473,7 @@ LRESULT EditControl::Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     case WM_MBUTTONDOWN:
+    case WM_MBUTTONDBLCLK: // the second click of two pastes again
         // The middle button pastes the primary selection where it is clicked.
         if (!Focused()) {
             SetFocus(hwnd);
