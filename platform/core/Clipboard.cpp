@@ -15,9 +15,9 @@ namespace {
 struct ClipboardState {
     bool open = false;
     HWND openBy = nullptr;
-    HWND owner = nullptr;              // the window that last emptied the clipboard
-    std::map<UINT, HGLOBAL> data;      // what this process put on the clipboard
-    HGLOBAL fetched = nullptr;         // the text last read from another program
+    HWND owner = nullptr;               // the window that last emptied the clipboard
+    std::map<UINT, HGLOBAL> data;       // what this process put on the clipboard
+    HGLOBAL fetched = nullptr;          // the text last read from another program
     std::optional<std::string> primary; // the primary selection without a shared one
 };
 
@@ -138,8 +138,8 @@ HANDLE GetClipboardData(UINT format) {
     }
     if (OwnTextCurrent(s))
         return s.data[CF_TEXT];
-    auto text =
-        platform::Backend().ReadSelection(platform::SelectionKind::Clipboard, platform::kClipboardWaitMs);
+    auto text = platform::Backend().ReadSelection(platform::SelectionKind::Clipboard,
+                                                  platform::kClipboardWaitMs);
     DropFetched(s);
     if (!text)
         return nullptr;

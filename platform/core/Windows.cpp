@@ -250,9 +250,9 @@ ATOM RegisterClassExA(const WNDCLASSEXA* wc) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
-    WNDCLASSA plain{wc->style,         wc->lpfnWndProc, wc->cbClsExtra,   wc->cbWndExtra,
-                    wc->hInstance,     wc->hIcon,       wc->hCursor,      wc->hbrBackground,
-                    wc->lpszMenuName,  wc->lpszClassName};
+    WNDCLASSA plain{wc->style,        wc->lpfnWndProc,  wc->cbClsExtra, wc->cbWndExtra,
+                    wc->hInstance,    wc->hIcon,        wc->hCursor,    wc->hbrBackground,
+                    wc->lpszMenuName, wc->lpszClassName};
     ATOM atom = RegisterClassA(&plain);
     if (atom)
         WS().classes.back()->iconSmall = wc->hIconSm;
@@ -403,6 +403,10 @@ ULONG_PTR SetClassLongA(HWND hwnd, int index, LONG_PTR value) {
         else
             return 0;
     }
+    if ((index == GCL_HICON || index == GCL_HICONSM) && old != static_cast<ULONG_PTR>(value))
+        for (HWND top : WS().topLevels)
+            if (WindowRecord* t = WS().Find(top); t && t->cls.get() == &c)
+                platform::Backend().TopLevelIconChanged(top);
     return old;
 }
 

@@ -5,9 +5,9 @@
 // Ctrl+Ins, Shift+Ins send those messages, so a subclass sees every paste). As X users expect,
 // the text the user selects becomes the primary selection and the middle button pastes the
 // primary selection where it is clicked. A number-only edit (ES_NUMBER) refuses a paste that
-// is not all digits. Typed characters arrive as WM_CHAR, so a subclass can filter them before the control
-// inserts them. The parent gets EN_UPDATE and EN_CHANGE after every change of the text (typing,
-// WM_SETTEXT, EM_REPLACESEL, paste), EN_SETFOCUS, EN_KILLFOCUS and EN_MAXTEXT.
+// is not all digits. Typed characters arrive as WM_CHAR, so a subclass can filter them before the
+// control inserts them. The parent gets EN_UPDATE and EN_CHANGE after every change of the text
+// (typing, WM_SETTEXT, EM_REPLACESEL, paste), EN_SETFOCUS, EN_KILLFOCUS and EN_MAXTEXT.
 //
 // ES_MULTILINE edits are not provided: they behave as single-line edits.
 #pragma once

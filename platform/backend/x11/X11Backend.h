@@ -8,8 +8,8 @@
 // measures the user's idle time with MIT-SCREEN-SAVER (XInput2 raw events where that is
 // missing); holds names as X selections; serves and reads the clipboard and the primary
 // selection (X11Selections); and talks to other programs' windows: finding them in the X tree,
-// sending them messages as client messages (a send waits for the answer, with a time-out, while still
-// answering messages sent to us), and activating and restoring them through EWMH/ICCCM.
+// sending them messages as client messages (a send waits for the answer, with a time-out, while
+// still answering messages sent to us), and activating and restoring them through EWMH/ICCCM.
 //
 // Full-screen popups (a captionless popup covering the screen) become an override-redirect
 // window when topmost, else an EWMH full-screen window; while shown they hold the keyboard and

@@ -39,7 +39,8 @@ Bool Pick(Display*, XEvent* event, XPointer arg) {
                (event->xselectionclear.selection == w.clipboard ||
                 event->xselectionclear.selection == w.primary);
     case SelectionNotify:
-        return event->xselection.requestor == w.window && event->xselection.selection == w.selection;
+        return event->xselection.requestor == w.window &&
+               event->xselection.selection == w.selection;
     case PropertyNotify:
         return w.property != 0 && event->xproperty.window == w.window &&
                event->xproperty.atom == w.property && event->xproperty.state == PropertyNewValue;

@@ -175,8 +175,8 @@ std::vector<unsigned long> XSession::Cardinals(unsigned long window, const std::
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
     std::vector<unsigned long> values;
-    if (XGetWindowProperty(m_display, window, name, 0, 1 << 22, False, XA_CARDINAL, &type,
-                           &format, &count, &after, &data) == Success &&
+    if (XGetWindowProperty(m_display, window, name, 0, 1 << 22, False, XA_CARDINAL, &type, &format,
+                           &count, &after, &data) == Success &&
         data && type == XA_CARDINAL && format == 32) {
         const auto* longs = reinterpret_cast<const unsigned long*>(data);
         values.assign(longs, longs + count);

@@ -285,7 +285,8 @@ TEST_F(EditTest, SelectedTextBecomesThePrimarySelection) {
     uitest::Pump();
     EXPECT_EQ(platform::PrimarySelection(), "hello world");
     // By a double click on a word.
-    POINT at = uitest::ScreenPoint(e, static_cast<int>(LOWORD(SendMessageA(e, EM_POSFROMCHAR, 8, 0))), 10);
+    POINT at =
+        uitest::ScreenPoint(e, static_cast<int>(LOWORD(SendMessageA(e, EM_POSFROMCHAR, 8, 0))), 10);
     uitest::DoubleClickAt(at);
     uitest::Pump();
     EXPECT_EQ(platform::PrimarySelection(), "world");

@@ -69,10 +69,10 @@ protected:
         // Icon 7: 16 and 48 pixels red, 32 green. Icon 8: 16 pixels half-transparent blue.
         s_big = IconFile({{16, kRed}, {32, kGreen}, {48, kRed}});
         s_small = IconFile({{16, kBlue}});
-        platform::AddResource({14, nullptr, 7, nullptr, s_big.data(),
-                               static_cast<uint32_t>(s_big.size()), 0});
-        platform::AddResource({14, nullptr, 8, nullptr, s_small.data(),
-                               static_cast<uint32_t>(s_small.size()), 0});
+        platform::AddResource(
+            {14, nullptr, 7, nullptr, s_big.data(), static_cast<uint32_t>(s_big.size()), 0});
+        platform::AddResource(
+            {14, nullptr, 8, nullptr, s_small.data(), static_cast<uint32_t>(s_small.size()), 0});
         m_big = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(7));
         m_small = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(8));
         ASSERT_NE(m_big, nullptr);

@@ -15,13 +15,13 @@ TEST(X11SelectionsTest, Utf8BecomesLatin1WithAQuestionMarkForWhatItLacks) {
     const TextCase cases[] = {
         {"45", "45"},
         {"", ""},
-        {"caf\xC3\xA9", "caf\xE9"},          // é
-        {"\xC3\xBF", "\xFF"},                // ÿ, the last Latin-1 letter
-        {"\xE2\x82\xAC" "5", "?5"},          // the euro sign
-        {"\xF0\x9F\x98\x80!", "?!"},         // a four-byte character
-        {"a\xC3", "a?"},                     // cut short at the end
-        {"\x80x", "?x"},                     // a stray continuation byte
-        {"\xC3(", "?("},                     // a lead byte without its continuation
+        {"caf\xC3\xA9", "caf\xE9"},  // é
+        {"\xC3\xBF", "\xFF"},        // ÿ, the last Latin-1 letter
+        {"\u20AC5", "?5"},           // the euro sign
+        {"\xF0\x9F\x98\x80!", "?!"}, // a four-byte character
+        {"a\xC3", "a?"},             // cut short at the end
+        {"\x80x", "?x"},             // a stray continuation byte
+        {"\xC3(", "?("},             // a lead byte without its continuation
     };
     for (const TextCase& c : cases)
         EXPECT_EQ(x11::X11Selections::ToLatin1(c.utf8), c.latin1) << c.utf8;
