@@ -82,8 +82,8 @@ protected:
     }
 
     // The time-out field, in the main window's client coordinates.
-    static constexpr int kFieldX = 80;
-    static constexpr int kFieldY = 206;
+    static constexpr int kFieldX = 95;
+    static constexpr int kFieldY = 224;
     unsigned long m_main = 0;
 };
 
