@@ -75,7 +75,9 @@ void MEditInt::OnChar(UINT ch, UINT repeat, UINT flags) {
 }
 
 LRESULT MEditInt::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg != WM_PASTE && msg != WM_MBUTTONDOWN && msg != WM_MBUTTONDBLCLK)
+    // Pastes, and cuts that could leave a number out of range.
+    if (msg != WM_PASTE && msg != WM_MBUTTONDOWN && msg != WM_MBUTTONDBLCLK && msg != WM_CUT &&
+        msg != WM_CLEAR)
         return MEdit::WindowProc(msg, wParam, lParam);
     int start = 0, end = 0;
     GetSel(start, end);

@@ -99,20 +99,20 @@ TEST_F(ClipboardTest, TextFromAnotherProgramIsPastedAndTextCopiedHereIsReadThere
     EXPECT_TRUE(WaitUntil([&] { return Setting("Timeout") == "45"; }, 5000))
         << "Timeout=" << Setting("Timeout");
 
-    // Text that is no number is refused by the field: nothing changes.
+    // Text that is no number is refused by the field: it keeps "45" (read back below).
     OfferWithXclip("4x");
     SelectTimeoutField();
     WithControl("v");
-    m_x.Tap("Tab");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_EQ(Setting("Timeout"), "45");
 
     // Selecting makes the text the primary selection; Ctrl+C puts it on the clipboard.
     SelectTimeoutField();
-    EXPECT_TRUE(WaitUntil([&] { return ReadWithXclip("primary") == "45"; }, 5000));
+    EXPECT_TRUE(WaitUntil([&] { return ReadWithXclip("primary") == "45"; }, 5000))
+        << ReadWithXclip("primary");
     WithControl("c");
     EXPECT_TRUE(WaitUntil([&] { return ReadWithXclip("clipboard") == "45"; }, 5000))
         << ReadWithXclip("clipboard");
+    m_x.Tap("Tab");
+    EXPECT_EQ(Setting("Timeout"), "45");
 }
 
 } // namespace

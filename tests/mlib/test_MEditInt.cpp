@@ -231,3 +231,17 @@ TEST_F(MEditIntTest, AMiddleButtonPasteIsHeldToTheTypingRule) {
     headless::PumpUntilIdle();
     EXPECT_EQ(EditText(), "75");
 }
+
+// A cut that would leave a number out of range is put back, as a Backspace would be.
+TEST_F(MEditIntTest, ACutIsHeldToTheRangeToo) {
+    MEditInt& edit = Make("50");
+    edit.SetRange(10, 100);
+    edit.SetSel(0, 1);
+    const int before = headless::BeepCount();
+    edit.SendMessage(WM_CUT, 0, 0);
+    EXPECT_EQ(EditText(), "50");
+    EXPECT_EQ(headless::BeepCount() - before, 1);
+    edit.SetSel(0, -1);
+    edit.SendMessage(WM_CLEAR, 0, 0); // empty is always kept
+    EXPECT_EQ(EditText(), "");
+}
