@@ -115,5 +115,18 @@ TEST_F(ClipboardTest, TextFromAnotherProgramIsPastedAndTextCopiedHereIsReadThere
     EXPECT_EQ(Setting("Timeout"), "45");
 }
 
+// A text too long for one request comes in pieces (INCR, as xclip sends anything above its
+// chunk size): the pieces are put together and the field takes the first line.
+TEST_F(ClipboardTest, ALongTextComesInPiecesAndItsFirstLineIsPasted) {
+    WriteSettings({{"Timeout", "10"}, {"ScreenSaver", "Blank Screen"}});
+    StartOrvane();
+    OfferWithXclip("77\n" + std::string(3 << 20, '9'));
+    SelectTimeoutField();
+    WithControl("v");
+    m_x.Tap("Tab");
+    EXPECT_TRUE(WaitUntil([&] { return Setting("Timeout") == "77"; }, 10000))
+        << "Timeout=" << Setting("Timeout");
+}
+
 } // namespace
 } // namespace e2e
