@@ -79,10 +79,10 @@ protected:
 };
 
 TEST_F(WindowIconTest, TheProgramsMainWindowShowsItsIconAtEachSize) {
-    StartWindowManager();
     ChildProcess& orvane = StartProgram(BinDir() + "/orvane");
     unsigned long mainWindow = m_x.WaitForClass("VELK Orvane Screen Saver", 20000);
     ASSERT_NE(mainWindow, 0u) << orvane.Output();
+    ASSERT_TRUE(WaitUntil([&] { return m_x.Viewable(mainWindow); }, 10000));
     if (unsigned long monitor = m_x.WaitForClass("VELKKW16", 10000))
         EndAtTearDown(m_x.WindowPid(monitor));
     Pictures shown = WaitForIcon(mainWindow, 3);
@@ -105,6 +105,15 @@ TEST_F(WindowIconTest, TheProgramsMainWindowShowsItsIconAtEachSize) {
         }
         EXPECT_GT(opaque, static_cast<int>(pixels.size() / 3)); // a real picture, not a blank
     }
+
+    // The Setup dialog has no icon of its own: it shows its owner's.
+    auto g = m_x.Geometry(mainWindow);
+    ASSERT_TRUE(g);
+    m_x.MovePointer(g->x + 178, g->y + 224); // the "Setup..." button
+    m_x.Click(1);
+    unsigned long setup = m_x.WaitForClass("#32770", 10000);
+    ASSERT_NE(setup, 0u) << orvane.Output();
+    EXPECT_EQ(WaitForIcon(setup, 3), shown);
 }
 
 TEST_F(WindowIconTest, AFrameWindowsIconSetAfterItsWindowExistsReachesTheServer) {
