@@ -52,6 +52,11 @@ void MEditInt::OnChar(UINT ch, UINT repeat, UINT flags) {
         MessageBeep(MB_OK);
         return;
     }
+    if (ch < 0x20 && ch != '\b') {
+        // An editing command of the control (copy, paste, cut, undo), not a character.
+        MEdit::OnChar(ch, repeat, flags);
+        return;
+    }
     if (!LetThrough(static_cast<char>(ch))) {
         MessageBeep(MB_OK);
         return;
@@ -67,4 +72,36 @@ void MEditInt::OnChar(UINT ch, UINT repeat, UINT flags) {
     ::SetWindowTextA(m_hWnd, before);
     SetSel(start, end, TRUE);
     MessageBeep(MB_OK);
+}
+
+LRESULT MEditInt::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+    // Pastes, and cuts that could leave a number out of range.
+    if (msg != WM_PASTE && msg != WM_MBUTTONDOWN && msg != WM_MBUTTONDBLCLK && msg != WM_CUT &&
+        msg != WM_CLEAR)
+        return MEdit::WindowProc(msg, wParam, lParam);
+    int start = 0, end = 0;
+    GetSel(start, end);
+    const MString before = Text();
+    LRESULT result = MEdit::WindowProc(msg, wParam, lParam);
+    if (!m_hWnd)
+        return result;
+    const MString after = Text();
+    if (after.Compare(before) == 0)
+        return result;
+    // What went in lies between the parts the text kept at its start and at its end.
+    const int32_t a = after.GetLength(), b = before.GetLength();
+    int32_t head = 0, tail = 0;
+    while (head < a && head < b && after[head] == before[head])
+        ++head;
+    while (tail < a - head && tail < b - head && after[a - 1 - tail] == before[b - 1 - tail])
+        ++tail;
+    bool typable = !(::GetWindowLongA(m_hWnd, GWL_STYLE) & ES_READONLY);
+    for (int32_t i = head; typable && i < a - tail; ++i)
+        typable = after[i] != '\b' && LetThrough(after[i]);
+    if (typable && Acceptable(after))
+        return result;
+    ::SetWindowTextA(m_hWnd, before);
+    SetSel(start, end, TRUE);
+    MessageBeep(MB_OK);
+    return result;
 }

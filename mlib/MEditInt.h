@@ -8,6 +8,11 @@
 // - after a character went in, the text must be empty, exactly "-", or a number (the leading
 //   decimal digits of its first 6 characters) within [minimum, maximum]; otherwise the text,
 //   the selection and the caret are put back as they were before the character.
+// Control characters (Ctrl+C, Ctrl+V, Ctrl+X, Ctrl+Z) are the edit's commands and go through.
+// A paste (WM_PASTE, the middle button's paste of the primary selection) and a cut (WM_CUT,
+// WM_CLEAR) are held to the same rule: when what went in has a character that could not have
+// been typed, or the text left is not acceptable as above, the text, the selection and the
+// caret are put back as they were (a refused cut has still copied its text).
 // Every refusal sounds the default beep (MessageBeep(MB_OK)).
 //
 // The object is attached to an edit control with SubclassWindow (or made with Create).
@@ -37,6 +42,7 @@ public:
 
 protected:
     void OnChar(UINT ch, UINT repeat, UINT flags) override;
+    LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
 private:
     bool LetThrough(char ch) const;

@@ -8,6 +8,7 @@
 
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/core/BackendDriver.h"
+#include "platform/core/Platform.h"
 #include "platform/core/WindowSystem.h"
 
 namespace x11 {
@@ -58,6 +59,7 @@ void SetBackend(std::unique_ptr<BackendDriver> backend) {
     delete g_backend;
     g_backend = backend.release();
     WindowSystem::Reset();
+    ResetClipboard();
 }
 
 } // namespace platform

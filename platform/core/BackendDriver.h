@@ -39,6 +39,9 @@ struct ForeignWindowInfo {
     RECT rect{};
 };
 
+// The selections a display shares between programs.
+enum class SelectionKind { Clipboard, Primary };
+
 class BackendDriver {
 public:
     virtual ~BackendDriver() = default;
@@ -76,6 +79,8 @@ public:
     virtual void TopLevelDestroyed(HWND) {}
     // Shown, hidden, moved, resized, retitled, minimised, restored or restacked.
     virtual void TopLevelChanged(HWND) {}
+    // Its icon changed (WM_SETICON, or its class's icon): see WindowIconPictures.
+    virtual void TopLevelIconChanged(HWND) {}
     // True while other windows hide a top-level window completely: nothing of it can be seen.
     virtual bool TopLevelObscured(HWND) { return false; }
     virtual void Flush(HWND /*topLevel*/, const RECT& /*surfaceRect*/) {}
@@ -97,6 +102,26 @@ public:
     // ---- System-wide hot keys (modifiers MOD_*, virtual key) ----
     virtual bool GrabHotKey(UINT modifiers, UINT virtKey) = 0;
     virtual void UngrabHotKey(UINT modifiers, UINT virtKey) = 0;
+
+    // ---- Selections shared with other programs (text only) ----
+    // Whether the display has them (X); without them the core keeps the clipboard and the
+    // primary selection in the process.
+    virtual bool HasSharedSelections() const { return false; }
+    // Makes this program the selection's owner, serving `text` (UTF-8) to the others until one
+    // of them takes the selection or WithdrawSelection is called.
+    virtual void OfferSelection(SelectionKind /*kind*/, const std::string& /*text*/) {}
+    // Gives the selection up if this program owns it.
+    virtual void WithdrawSelection(SelectionKind /*kind*/) {}
+    // Whether any program (this one too) owns the selection now.
+    virtual bool SelectionOwned(SelectionKind /*kind*/) { return false; }
+    // Whether this program owns the selection now.
+    virtual bool OwnsSelection(SelectionKind /*kind*/) { return false; }
+    // The selection's text (our own at once; another program's asked for and waited for up to
+    // `timeoutMs`, while requests for our own selections are still answered). nullopt when no
+    // program owns it, the owner has no text, or it did not answer in time.
+    virtual std::optional<std::string> ReadSelection(SelectionKind /*kind*/, DWORD /*timeoutMs*/) {
+        return std::nullopt;
+    }
 
     // ---- Names held across processes (global atoms) ----
     // Takes a system-wide name; false when another process holds it.

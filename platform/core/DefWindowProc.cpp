@@ -12,6 +12,32 @@ using platform::WindowRecord;
 using platform::WindowSystem;
 
 namespace platform {
+std::vector<IconPicture> WindowIconPictures(HWND hwnd) {
+    std::vector<IconPicture> pictures;
+    const WindowRecord* w = WindowSystem::Get().Find(hwnd);
+    auto picturesOf = Paint().iconPictures;
+    if (!w || !picturesOf)
+        return pictures;
+    HICON big = w->icon ? w->icon : (w->cls ? w->cls->icon : nullptr);
+    HICON small = w->iconSmall ? w->iconSmall : (w->cls ? w->cls->iconSmall : nullptr);
+    // The small icon's own pictures win at their sizes; the big icon gives the others.
+    for (HICON icon : {small, big}) {
+        if (!icon)
+            continue;
+        for (IconPicture& p : picturesOf(icon)) {
+            bool known = std::any_of(pictures.begin(), pictures.end(), [&](const IconPicture& q) {
+                return q.width == p.width && q.height == p.height;
+            });
+            if (!known && p.width > 0 && p.height > 0 &&
+                p.argb.size() == static_cast<size_t>(p.width) * p.height)
+                pictures.push_back(std::move(p));
+        }
+    }
+    std::sort(pictures.begin(), pictures.end(),
+              [](const IconPicture& a, const IconPicture& b) { return a.width < b.width; });
+    return pictures;
+}
+
 PaintServices& Paint() {
     static PaintServices services;
     return services;
@@ -197,11 +223,35 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_WINDOWPOSCHANGING:
     case WM_WINDOWPOSCHANGED:
         return 0;
-    case WM_GETICON:
-        return reinterpret_cast<LRESULT>(w->icon ? w->icon : (w->cls ? w->cls->icon : nullptr));
+    case WM_GETICON: {
+        HICON classBig = w->cls ? w->cls->icon : nullptr;
+        HICON classSmall = w->cls ? w->cls->iconSmall : nullptr;
+        switch (wParam) {
+        case ICON_BIG:
+            return reinterpret_cast<LRESULT>(w->icon ? w->icon : classBig);
+        case ICON_SMALL:
+            return reinterpret_cast<LRESULT>(w->iconSmall);
+        case ICON_SMALL2: {
+            // The icon a caption shows: the small one, else the big one scaled down.
+            HICON icon = w->iconSmall ? w->iconSmall : classSmall;
+            if (!icon)
+                icon = w->icon ? w->icon : classBig;
+            return reinterpret_cast<LRESULT>(icon);
+        }
+        }
+        return 0;
+    }
     case WM_SETICON: {
-        HICON old = w->icon;
-        w->icon = reinterpret_cast<HICON>(lParam);
+        if (wParam != ICON_SMALL && wParam != ICON_BIG)
+            return 0;
+        HICON& slot = wParam == ICON_SMALL ? w->iconSmall : w->icon;
+        HICON old = slot;
+        slot = reinterpret_cast<HICON>(lParam);
+        if (old != slot && !w->parent) {
+            platform::Backend().TopLevelIconChanged(hwnd);
+            // The caption shows the new icon where we draw it.
+            w->ncDirty = true;
+        }
         return reinterpret_cast<LRESULT>(old);
     }
     case WM_QUERYDRAGICON:

@@ -4,9 +4,19 @@
 // painting and background erasing use the GDI directly.)
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "platform/core/WinTypes.h"
 
 namespace platform {
+
+// One picture of an icon: rows top down, pixels 0xAARRGGBB (alpha not premultiplied).
+struct IconPicture {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> argb;
+};
 
 struct PaintServices {
     // WM_NCPAINT default: draw the frame, caption and menu bar.
@@ -21,8 +31,17 @@ struct PaintServices {
     void (*paintStatic)(HWND hwnd) = nullptr;
     // Keyboard access to the menu bar (F10, Alt, Alt+letter); returns whether handled.
     bool (*menuKey)(HWND hwnd, UINT vk, UINT charCode) = nullptr;
+    // Every picture an icon holds (one per size), for the display's window icons. The drawing
+    // layer installs it when it makes its first icon.
+    std::vector<IconPicture> (*iconPictures)(HICON icon) = nullptr;
 };
 
 PaintServices& Paint();
+
+// The pictures a top-level window's icon has for the display, smallest first, one per size: its
+// small icon (WM_SETICON ICON_SMALL, else the class's hIconSm) at its sizes and its big icon
+// (WM_SETICON ICON_BIG, else the class's hIcon) at the others. Empty without an icon or before
+// the control library is installed.
+std::vector<IconPicture> WindowIconPictures(HWND hwnd);
 
 } // namespace platform

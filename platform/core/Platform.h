@@ -30,6 +30,17 @@ bool IdleRequested(DWORD* tick);
 // Whole seconds since the user's last input, from the display's idle source.
 DWORD UserIdleSeconds();
 
+// ---- The primary selection (what the user last selected, pasted with the middle button) ----
+// Makes `text` (UTF-8) the primary selection, shared with the display's other programs.
+void SetPrimarySelection(const std::string& text);
+// The primary selection's text, from whichever program holds it; nullopt when none does or it
+// did not answer within kClipboardWaitMs.
+std::optional<std::string> PrimarySelection();
+// How long reading the clipboard or the primary selection from another program waits.
+constexpr DWORD kClipboardWaitMs = 2000;
+// Forgets the clipboard and the primary selection of this process (a fresh desktop).
+void ResetClipboard();
+
 // Called for every new window of this process right after its handle exists and before its
 // first message, so an application framework can attach its window object to it (the role a
 // creation hook plays on the platform). Returns the previous hook.

@@ -122,6 +122,22 @@ struct WNDCLASSA {
 };
 typedef WNDCLASSA* LPWNDCLASSA;
 
+struct WNDCLASSEXA {
+    UINT cbSize;
+    UINT style;
+    WNDPROC lpfnWndProc;
+    int cbClsExtra;
+    int cbWndExtra;
+    HINSTANCE hInstance;
+    HICON hIcon;
+    HCURSOR hCursor;
+    HBRUSH hbrBackground;
+    LPCSTR lpszMenuName;
+    LPCSTR lpszClassName;
+    HICON hIconSm;
+};
+typedef WNDCLASSEXA* LPWNDCLASSEXA;
+
 struct CREATESTRUCTA {
     LPVOID lpCreateParams;
     HINSTANCE hInstance;

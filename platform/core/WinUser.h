@@ -13,6 +13,9 @@
 ATOM RegisterClassA(const WNDCLASSA* wc);
 BOOL UnregisterClassA(LPCSTR className, HINSTANCE instance);
 BOOL GetClassInfoA(HINSTANCE instance, LPCSTR className, LPWNDCLASSA wc);
+// The same with the class's small icon (hIconSm; null: the window system scales hIcon).
+ATOM RegisterClassExA(const WNDCLASSEXA* wc);
+BOOL GetClassInfoExA(HINSTANCE instance, LPCSTR className, LPWNDCLASSEXA wc);
 ULONG_PTR GetClassLongA(HWND hwnd, int index);
 ULONG_PTR SetClassLongA(HWND hwnd, int index, LONG_PTR value);
 int GetClassNameA(HWND hwnd, LPSTR buffer, int maxCount);
@@ -170,3 +173,21 @@ BOOL EqualRect(const RECT* a, const RECT* b);
 // ---- Errors --------------------------------------------------------------------------------
 DWORD GetLastError();
 void SetLastError(DWORD error);
+
+// ---- Clipboard -----------------------------------------------------------------------------
+// One clipboard shared with the other programs of the display: CF_TEXT (UTF-8 text ending in a
+// null) travels through the display's CLIPBOARD selection; other formats stay in this process.
+// The headless desktop keeps the clipboard in the process. The calls other than
+// IsClipboardFormatAvailable and GetClipboardOwner need the clipboard opened by OpenClipboard.
+// SetClipboardData takes the memory (GlobalAlloc) into the clipboard's keeping; a handle that
+// GetClipboardData returns stays the clipboard's and is valid until the clipboard next changes
+// or is read. Delayed rendering (a null handle) is not offered. Reading text another program
+// holds waits for its answer at most kClipboardWaitMs.
+BOOL OpenClipboard(HWND owner);
+BOOL CloseClipboard();
+BOOL EmptyClipboard();
+HANDLE SetClipboardData(UINT format, HANDLE memory);
+HANDLE GetClipboardData(UINT format);
+BOOL IsClipboardFormatAvailable(UINT format);
+HWND GetClipboardOwner();
+HWND GetOpenClipboardWindow();

@@ -28,6 +28,7 @@ struct ClassRecord {
     int cbWndExtra = 0;
     HINSTANCE instance = nullptr;
     HICON icon = nullptr;
+    HICON iconSmall = nullptr; // hIconSm
     HCURSOR cursor = nullptr;
     HBRUSH background = nullptr;
     LPCSTR menuName = nullptr; // an integer id or a text owned by menuNameText
@@ -63,7 +64,8 @@ struct WindowRecord {
     DWORD processId = 0;
     bool hung = false;
     uint64_t nativeId = 0;
-    HICON icon = nullptr;
+    HICON icon = nullptr;      // WM_SETICON ICON_BIG
+    HICON iconSmall = nullptr; // WM_SETICON ICON_SMALL
 };
 
 struct HotKeyRecord {

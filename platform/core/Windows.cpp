@@ -245,6 +245,51 @@ ATOM RegisterSystemClass(const WNDCLASSA& wc) {
 }
 } // namespace platform
 
+ATOM RegisterClassExA(const WNDCLASSEXA* wc) {
+    if (!wc || wc->cbSize != sizeof(WNDCLASSEXA)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    WNDCLASSA plain{wc->style,        wc->lpfnWndProc,  wc->cbClsExtra, wc->cbWndExtra,
+                    wc->hInstance,    wc->hIcon,        wc->hCursor,    wc->hbrBackground,
+                    wc->lpszMenuName, wc->lpszClassName};
+    ATOM atom = RegisterClassA(&plain);
+    if (atom)
+        WS().classes.back()->iconSmall = wc->hIconSm;
+    return atom;
+}
+
+BOOL GetClassInfoExA(HINSTANCE instance, LPCSTR className, LPWNDCLASSEXA wc) {
+    if (!wc || wc->cbSize != sizeof(WNDCLASSEXA)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    WNDCLASSA plain{};
+    if (!GetClassInfoA(instance, className, &plain))
+        return FALSE;
+    wc->style = plain.style;
+    wc->lpfnWndProc = plain.lpfnWndProc;
+    wc->cbClsExtra = plain.cbClsExtra;
+    wc->cbWndExtra = plain.cbWndExtra;
+    wc->hInstance = plain.hInstance;
+    wc->hIcon = plain.hIcon;
+    wc->hCursor = plain.hCursor;
+    wc->hbrBackground = plain.hbrBackground;
+    wc->lpszMenuName = plain.lpszMenuName;
+    wc->lpszClassName = plain.lpszClassName;
+    wc->hIconSm = nullptr;
+    std::string name = AtomOrName(className);
+    std::shared_ptr<ClassRecord> found;
+    for (auto& c : WS().classes)
+        if (NamesEqual(c->name, name.c_str()) &&
+            (c->instance == instance || c->system || (c->style & CS_GLOBALCLASS)))
+            if (!found || (found->system && !c->system))
+                found = c;
+    if (found)
+        wc->hIconSm = found->iconSmall;
+    return TRUE;
+}
+
 BOOL UnregisterClassA(LPCSTR className, HINSTANCE instance) {
     std::string name = AtomOrName(className);
     auto& classes = WS().classes;
@@ -307,6 +352,8 @@ ULONG_PTR GetClassLongA(HWND hwnd, int index) {
         return reinterpret_cast<ULONG_PTR>(c.proc);
     case GCL_HICON:
         return reinterpret_cast<ULONG_PTR>(c.icon);
+    case GCL_HICONSM:
+        return reinterpret_cast<ULONG_PTR>(c.iconSmall);
     case GCL_HCURSOR:
         return reinterpret_cast<ULONG_PTR>(c.cursor);
     case GCL_HBRBACKGROUND:
@@ -341,6 +388,9 @@ ULONG_PTR SetClassLongA(HWND hwnd, int index, LONG_PTR value) {
     case GCL_HICON:
         c.icon = reinterpret_cast<HICON>(value);
         break;
+    case GCL_HICONSM:
+        c.iconSmall = reinterpret_cast<HICON>(value);
+        break;
     case GCL_HCURSOR:
         c.cursor = reinterpret_cast<HCURSOR>(value);
         break;
@@ -353,6 +403,10 @@ ULONG_PTR SetClassLongA(HWND hwnd, int index, LONG_PTR value) {
         else
             return 0;
     }
+    if ((index == GCL_HICON || index == GCL_HICONSM) && old != static_cast<ULONG_PTR>(value))
+        for (HWND top : WS().topLevels)
+            if (WindowRecord* t = WS().Find(top); t && t->cls.get() == &c)
+                platform::Backend().TopLevelIconChanged(top);
     return old;
 }
 

@@ -2,6 +2,7 @@
 #include <map>
 
 #include "platform/core/DrawTarget.h"
+#include "platform/core/PaintServices.h"
 #include "platform/core/ResourceTable.h"
 #include "platform/core/WinUser.h"
 #include "platform/gdi/DeviceContext.h"
@@ -88,6 +89,8 @@ HICON LoadIconA(HINSTANCE instance, LPCSTR name) {
         if (!icon)
             return nullptr;
         icon->permanent = true;
+        // Windows can show the icons of the window system only once one exists.
+        platform::Paint().iconPictures = IconImage::Pictures;
         return static_cast<HICON>(ObjectTable::Get().Add(std::move(icon)));
     };
     if (!instance && IS_INTRESOURCE(name)) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/core/HandleTable.h"
+#include "platform/core/PaintServices.h"
 #include "platform/core/Region.h"
 #include "platform/core/Surface.h"
 #include "platform/gdi/WinGdi.h"
@@ -78,6 +79,9 @@ struct IconObject : GdiObject {
     std::vector<uint32_t> color; // 0x00RRGGBB
     std::vector<uint8_t> alpha;  // 0 transparent .. 255 opaque
     std::vector<uint8_t> invert; // 1: the destination is XORed with `color`
+    // Every image an icon resource holds at its own size, for the display's window icons;
+    // empty when only the drawn picture above exists.
+    std::vector<platform::IconPicture> pictures;
 };
 
 class ObjectTable {

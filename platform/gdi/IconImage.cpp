@@ -1,5 +1,6 @@
 #include "platform/gdi/IconImage.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -37,7 +38,8 @@ std::unique_ptr<IconObject> Resampled(std::unique_ptr<IconObject> in, int size) 
     return out;
 }
 
-std::unique_ptr<IconObject> FromImage(const uint8_t* data, size_t size) {
+// One image at its own size.
+std::unique_ptr<IconObject> Decode(const uint8_t* data, size_t size) {
     auto layout = DibDecoder::ParseHeader(data, size, true);
     if (!layout || layout->compression == 1 || layout->compression == 2 || layout->topDown)
         return nullptr;
@@ -73,7 +75,24 @@ std::unique_ptr<IconObject> FromImage(const uint8_t* data, size_t size) {
                 icon->invert[i] = 1;
         }
     }
-    return Resampled(std::move(icon), IconImage::kSize);
+    return icon;
+}
+
+std::unique_ptr<IconObject> FromImage(const uint8_t* data, size_t size) {
+    auto icon = Decode(data, size);
+    return icon ? Resampled(std::move(icon), IconImage::kSize) : nullptr;
+}
+
+// The picture of an image for the display: inverted pixels, which no window icon can show,
+// are left transparent.
+platform::IconPicture PictureOf(const IconObject& icon) {
+    platform::IconPicture p;
+    p.width = icon.width;
+    p.height = icon.height;
+    p.argb.resize(icon.color.size());
+    for (size_t i = 0; i < p.argb.size(); ++i)
+        p.argb[i] = (static_cast<uint32_t>(icon.alpha[i]) << 24) | (icon.color[i] & 0xFFFFFF);
+    return p;
 }
 
 // Simple pictures for the system icons.
@@ -119,6 +138,8 @@ std::unique_ptr<IconObject> IconImage::FromResource(const uint8_t* data, size_t 
             return nullptr;
         std::unique_ptr<IconObject> best;
         int bestScore = 0;
+        // The deepest usable image of each size, for the display.
+        std::vector<std::pair<int, platform::IconPicture>> pictures; // (bits, picture)
         for (size_t k = 0; k < count; ++k) {
             const uint8_t* e = data + 6 + k * 16;
             const int w = e[0] ? e[0] : 256;
@@ -126,15 +147,25 @@ std::unique_ptr<IconObject> IconImage::FromResource(const uint8_t* data, size_t 
             const uint32_t bytes = Read32(e + 8), offset = Read32(e + 12);
             if (offset > size || bytes > size - offset || bytes < 4)
                 continue;
+            auto image = Decode(data + offset, bytes);
+            if (!image)
+                continue;
+            auto same = std::find_if(pictures.begin(), pictures.end(), [&](const auto& p) {
+                return p.second.width == image->width && p.second.height == image->height;
+            });
+            if (same == pictures.end())
+                pictures.emplace_back(bits, PictureOf(*image));
+            else if (bits > same->first)
+                *same = {bits, PictureOf(*image)};
             const int score = 100000 - std::abs(w - kSize) * 100 + bits;
             if (best && score <= bestScore)
                 continue;
-            auto icon = FromImage(data + offset, bytes);
-            if (icon) {
-                best = std::move(icon);
-                bestScore = score;
-            }
+            best = Resampled(std::move(image), kSize);
+            bestScore = score;
         }
+        if (best)
+            for (auto& [bits, picture] : pictures)
+                best->pictures.push_back(std::move(picture));
         return best;
     }
     const uint32_t headerSize = Read32(data);
@@ -194,6 +225,15 @@ std::unique_ptr<IconObject> IconImage::System(int id) {
         return nullptr;
     }
     return icon;
+}
+
+std::vector<platform::IconPicture> IconImage::Pictures(HICON handle) {
+    const IconObject* icon = FindIcon(handle);
+    if (!icon)
+        return {};
+    if (!icon->pictures.empty())
+        return icon->pictures;
+    return {PictureOf(*icon)};
 }
 
 } // namespace platform::gdi

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/gdi/GdiObjects.h"
 
@@ -19,6 +20,10 @@ public:
     static std::unique_ptr<IconObject> FromResource(const uint8_t* data, size_t size);
     // One of the system icons (IDI_xxx id), or null.
     static std::unique_ptr<IconObject> System(int id);
+    // Every picture an icon holds, one per size (the drawn one when it has no others); empty
+    // for a handle that is no icon. LoadIconA installs it as the window system's
+    // PaintServices::iconPictures.
+    static std::vector<platform::IconPicture> Pictures(HICON icon);
 };
 
 } // namespace platform::gdi

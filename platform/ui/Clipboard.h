@@ -1,23 +1,18 @@
-// The text clipboard of the edit controls (cut, copy, paste).
-//
-// The text lives in this process. A backend with a system clipboard (the X selection) can take
-// part through SetClipboardBridge: copies are then offered to it and pastes asked of it first.
+// Text on the clipboard, as the edit controls cut, copy and paste it: the clipboard calls of
+// WinUser.h with CF_TEXT, opened and closed around each use.
 #pragma once
 
 #include <optional>
 #include <string>
 
+#include "platform/core/WinTypes.h"
+
 namespace platform::ui {
 
-struct ClipboardBridge {
-    // Offers text to the system clipboard; returns whether it took it.
-    bool (*put)(const std::string& text) = nullptr;
-    // The system clipboard's text, if it has any.
-    std::optional<std::string> (*get)() = nullptr;
-};
-
-void SetClipboardBridge(const ClipboardBridge& bridge);
-void SetClipboardText(const std::string& text);
-std::optional<std::string> ClipboardText();
+// Empties the clipboard and puts `text` on it, `owner` becoming its owner; false when the
+// clipboard could not be opened or the memory not had.
+bool SetClipboardText(HWND owner, const std::string& text);
+// The clipboard's text, nullopt when it holds none (or its owner did not answer in time).
+std::optional<std::string> ClipboardText(HWND owner);
 
 } // namespace platform::ui

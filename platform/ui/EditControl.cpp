@@ -186,6 +186,10 @@ void EditControl::SetSelection(size_t anchor, size_t caret) {
     m_anchor = anchor;
     m_caret = caret;
     InvalidateRect(m_hwnd, nullptr, FALSE);
+    // What the user selects becomes the primary selection, as X users expect (a password
+    // never does).
+    if (HasSelection() && !m_password && !(Style() & ES_PASSWORD))
+        SetPrimarySelection(m_text.substr(SelStart(), SelEnd() - SelStart()));
 }
 
 void EditControl::MoveCaret(size_t caret, bool extend) {
@@ -230,7 +234,7 @@ void EditControl::RestartCaret() {
 void EditControl::Copy() {
     if (!HasSelection() || m_password || (Style() & ES_PASSWORD))
         return;
-    SetClipboardText(m_text.substr(SelStart(), SelEnd() - SelStart()));
+    SetClipboardText(m_hwnd, m_text.substr(SelStart(), SelEnd() - SelStart()));
 }
 
 void EditControl::Paste() {
@@ -238,8 +242,37 @@ void EditControl::Paste() {
         MessageBeep(0);
         return;
     }
-    if (auto text = ClipboardText())
-        ReplaceSelection(*text, true);
+    if (auto text = ClipboardText(m_hwnd))
+        PasteText(*text);
+}
+
+void EditControl::PasteText(std::string text) {
+    // One line goes in: the text stops at its first line break.
+    if (size_t nl = text.find_first_of("\r\n"); nl != std::string::npos)
+        text.resize(nl);
+    if (text.empty())
+        return;
+    // A number-only edit takes digits only, so a paste is all or nothing.
+    if ((Style() & ES_NUMBER) &&
+        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        MessageBeep(0);
+        return;
+    }
+    ReplaceSelection(text, true);
+}
+
+void EditControl::PastePrimaryAt(int x) {
+    if (ReadOnly()) {
+        MessageBeep(0);
+        return;
+    }
+    // Read first: the primary selection may be this edit's own selected text.
+    auto text = PrimarySelection();
+    if (!IsWindow(m_hwnd) || !text)
+        return;
+    size_t at = IndexAt(x);
+    SetSelection(at, at);
+    PasteText(*text);
 }
 
 void EditControl::Clear() {
@@ -272,19 +305,20 @@ size_t EditControl::WordRight(size_t from) const {
 void EditControl::OnChar(char ch) {
     auto c = static_cast<unsigned char>(ch);
     switch (c) {
+    // The clipboard keys go through the messages, so a subclass that filters the text sees
+    // pastes too.
     case 3: // Ctrl+C
-        Copy();
+        SendMessageA(m_hwnd, WM_COPY, 0, 0);
         return;
     case 0x16: // Ctrl+V
-        Paste();
+        SendMessageA(m_hwnd, WM_PASTE, 0, 0);
         return;
     case 0x18: // Ctrl+X
         if (ReadOnly()) {
             MessageBeep(0);
             return;
         }
-        Copy();
-        Clear();
+        SendMessageA(m_hwnd, WM_CUT, 0, 0);
         return;
     case 0x1A: // Ctrl+Z
         SendMessageA(m_hwnd, EM_UNDO, 0, 0);
@@ -343,8 +377,7 @@ void EditControl::OnKeyDown(UINT vk) {
             break;
         }
         if (shift) {
-            Copy();
-            Clear();
+            SendMessageA(m_hwnd, WM_CUT, 0, 0);
             break;
         }
         if (!HasSelection()) {
@@ -356,9 +389,9 @@ void EditControl::OnKeyDown(UINT vk) {
         break;
     case VK_INSERT:
         if (ctrl)
-            Copy();
+            SendMessageA(m_hwnd, WM_COPY, 0, 0);
         else if (shift)
-            Paste();
+            SendMessageA(m_hwnd, WM_PASTE, 0, 0);
         break;
     default:
         break;
@@ -439,6 +472,16 @@ LRESULT EditControl::Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         SetCapture(hwnd);
         return 0;
     }
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONDBLCLK: // the second click of two pastes again
+        // The middle button pastes the primary selection where it is clicked.
+        if (!Focused()) {
+            SetFocus(hwnd);
+            if (!IsWindow(hwnd) || !Focused())
+                return 0;
+        }
+        PastePrimaryAt(GET_X_LPARAM(lParam));
+        return 0;
     case WM_MOUSEMOVE:
         if (m_dragging) {
             int x = GET_X_LPARAM(lParam);

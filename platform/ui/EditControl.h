@@ -1,9 +1,13 @@
 // The "edit" control, single-line: caret and selection by mouse and keyboard, automatic
 // horizontal scroll (ES_AUTOHSCROLL; without it the text may not grow wider than the control),
 // a text limit, read-only, password and case styles, undo of the last change, cut, copy and
-// paste. Typed characters arrive as WM_CHAR, so a subclass can filter them before the control
-// inserts them. The parent gets EN_UPDATE and EN_CHANGE after every change of the text (typing,
-// WM_SETTEXT, EM_REPLACESEL, paste), EN_SETFOCUS, EN_KILLFOCUS and EN_MAXTEXT.
+// paste through the clipboard (WM_CUT, WM_COPY, WM_PASTE, WM_CLEAR; Ctrl+X/C/V, Shift+Del,
+// Ctrl+Ins, Shift+Ins send those messages, so a subclass sees every paste). As X users expect,
+// the text the user selects becomes the primary selection and the middle button pastes the
+// primary selection where it is clicked. A number-only edit (ES_NUMBER) refuses a paste that
+// is not all digits. Typed characters arrive as WM_CHAR, so a subclass can filter them before the
+// control inserts them. The parent gets EN_UPDATE and EN_CHANGE after every change of the text
+// (typing, WM_SETTEXT, EM_REPLACESEL, paste), EN_SETFOCUS, EN_KILLFOCUS and EN_MAXTEXT.
 //
 // ES_MULTILINE edits are not provided: they behave as single-line edits.
 #pragma once
@@ -44,6 +48,10 @@ private:
     void SaveUndo();
     void Copy();
     void Paste();
+    // Puts pasted text in place of the selection: its first line, and in a number-only edit
+    // only when it is all digits (else it beeps and nothing changes).
+    void PasteText(std::string text);
+    void PastePrimaryAt(int x);
     void Clear();
     void OnChar(char ch);
     void OnKeyDown(UINT vk);

@@ -229,7 +229,7 @@ void PaintNonClient(HWND hwnd) {
                      paint::Color(COLOR_BTNFACE));
         int textLeft = f.caption.left + 4;
         if (!IsRectEmpty(&f.icon)) {
-            HICON icon = reinterpret_cast<HICON>(SendMessageA(hwnd, WM_GETICON, 0, 0));
+            HICON icon = reinterpret_cast<HICON>(SendMessageA(hwnd, WM_GETICON, ICON_SMALL2, 0));
             if (!icon)
                 icon = LoadIconA(nullptr, IDI_APPLICATION);
             DrawSmallIcon(dc, f.icon.left, f.icon.top, icon, back);

@@ -1,9 +1,12 @@
-// MEditInt: which typed characters it lets through, and how it puts back a refused number.
+// MEditInt: which typed characters it lets through, how it puts back a refused number, and
+// how it holds pastes to the same rule.
 #include "mlib/MEditInt.h"
 
 #include "mlib/MDNDEdit.h"
 #include "mlib/MEdit.h"
 #include "mlib/MListBox.h"
+#include "platform/core/Platform.h"
+#include "platform/ui/Clipboard.h"
 #include "tests/mlib/MlibUiTestSupport.h"
 
 using namespace mlibtest;
@@ -156,3 +159,89 @@ TEST_F(MEditIntTest, AReadOnlyEditRefusesEveryCharacter) {
 }
 
 } // namespace
+
+// A paste is held to the typing rule as a whole: what it puts in must be characters that could
+// be typed, and the number it leaves must be in range. The edit holds "12", caret at its end.
+TEST_F(MEditIntTest, APasteIsHeldToTheTypingRule) {
+    struct Case {
+        const char* clipboard;
+        const char* expected;
+        int beeps;
+    };
+    const Case cases[] = {
+        {"45", "1245", 0}, {"4x", "12", 1}, {"-4", "12", 1}, {"9999", "12", 1}, {"", "12", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.clipboard);
+        MEditInt& edit = Make("12");
+        edit.SetRange(0, 9999);
+        ASSERT_TRUE(platform::ui::SetClipboardText(m_parent, c.clipboard));
+        const int before = headless::BeepCount();
+        edit.SendMessage(WM_PASTE, 0, 0);
+        headless::PumpUntilIdle();
+        EXPECT_EQ(EditText(), c.expected);
+        EXPECT_EQ(headless::BeepCount() - before, c.beeps);
+        TearDown();
+        m_edit = nullptr;
+        m_parent = nullptr;
+    }
+}
+
+// The clipboard keys are commands of the edit, not characters to refuse: Ctrl+V pastes
+// (through the same check) and Ctrl+C copies.
+TEST_F(MEditIntTest, TheClipboardKeysWork) {
+    MEditInt& edit = Make("30");
+    edit.SetSel(0, -1);
+    platform::ui::SetClipboardText(m_parent, "45");
+    const int before = headless::BeepCount();
+    headless::KeyDown(VK_CONTROL);
+    headless::KeyDown('V');
+    headless::KeyUp('V');
+    headless::PumpUntilIdle();
+    EXPECT_EQ(EditText(), "45");
+    edit.SetSel(0, 1);
+    headless::KeyDown('C');
+    headless::KeyUp('C');
+    headless::PumpUntilIdle();
+    headless::KeyUp(VK_CONTROL);
+    EXPECT_EQ(platform::ui::ClipboardText(m_parent), "4");
+    EXPECT_EQ(headless::BeepCount(), before);
+}
+
+// The middle button's paste of the primary selection is checked the same way.
+TEST_F(MEditIntTest, AMiddleButtonPasteIsHeldToTheTypingRule) {
+    MEditInt& edit = Make("7");
+    edit.SetRange(0, 100);
+    RECT r;
+    ::GetWindowRect(edit.m_hWnd, &r);
+    for (const char* primary : {"abc", "999"}) {
+        SCOPED_TRACE(primary);
+        platform::SetPrimarySelection(primary);
+        const int before = headless::BeepCount();
+        headless::MovePointer(r.right - 3, (r.top + r.bottom) / 2);
+        headless::ButtonDown(2);
+        headless::ButtonUp(2);
+        headless::PumpUntilIdle();
+        EXPECT_EQ(EditText(), "7");
+        EXPECT_EQ(headless::BeepCount() - before, 1);
+    }
+    platform::SetPrimarySelection("5");
+    headless::ButtonDown(2);
+    headless::ButtonUp(2);
+    headless::PumpUntilIdle();
+    EXPECT_EQ(EditText(), "75");
+}
+
+// A cut that would leave a number out of range is put back, as a Backspace would be.
+TEST_F(MEditIntTest, ACutIsHeldToTheRangeToo) {
+    MEditInt& edit = Make("50");
+    edit.SetRange(10, 100);
+    edit.SetSel(0, 1);
+    const int before = headless::BeepCount();
+    edit.SendMessage(WM_CUT, 0, 0);
+    EXPECT_EQ(EditText(), "50");
+    EXPECT_EQ(headless::BeepCount() - before, 1);
+    edit.SetSel(0, -1);
+    edit.SendMessage(WM_CLEAR, 0, 0); // empty is always kept
+    EXPECT_EQ(EditText(), "");
+}

@@ -26,8 +26,10 @@
 
 #include "platform/backend/x11/KeyTable.h"
 #include "platform/backend/x11/X11ErrorTrap.h"
+#include "platform/backend/x11/X11Selections.h"
 #include "platform/core/ForeignWindows.h"
 #include "platform/core/InputSink.h"
+#include "platform/core/PaintServices.h"
 #include "platform/core/Platform.h"
 #include "platform/core/WaitSource.h"
 #include "platform/core/WinUser.h"
@@ -213,6 +215,7 @@ X11Backend::X11Backend(std::unique_ptr<X11Connection> connection)
         m_lastRawInput = NowMs();
     }
     m_saverWatch = std::make_unique<X11SaverWatch>(m_display, m_root);
+    m_selections = std::make_unique<X11Selections>(*m_x, m_messageWindow);
     FindNumLockMask();
     XFlush(m_display);
 }
@@ -427,7 +430,43 @@ void X11Backend::TopLevelCreated(HWND hwnd) {
     m_windows[hwnd] = std::move(tl);
     ApplyHints(ref);
     PublishState(ref);
+    PublishIcon(ref);
     XFlush(m_display);
+}
+
+void X11Backend::TopLevelIconChanged(HWND) {
+    // Windows without an icon of their own show their owner's, so every window may change.
+    for (auto& [hwnd, tl] : m_windows)
+        PublishIcon(*tl);
+    XFlush(m_display);
+}
+
+void X11Backend::PublishIcon(TopLevel& tl) {
+    // A window without an icon (a dialog) shows the icon of the window that owns it, as the
+    // task list and the window switcher show the owner's icon for it.
+    std::vector<platform::IconPicture> pictures;
+    for (HWND h = tl.hwnd; h && pictures.empty();) {
+        pictures = platform::WindowIconPictures(h);
+        WindowRecord* w = WindowSystem::Get().Find(h);
+        h = w ? w->owner : nullptr;
+    }
+    // _NET_WM_ICON: width, height and the ARGB rows of each size, one after the other.
+    std::vector<unsigned long> values;
+    for (const platform::IconPicture& p : pictures) {
+        if (p.width > kMaxIconSide || p.height > kMaxIconSide)
+            continue;
+        values.push_back(static_cast<unsigned long>(p.width));
+        values.push_back(static_cast<unsigned long>(p.height));
+        values.insert(values.end(), p.argb.begin(), p.argb.end());
+    }
+    if (values == tl.publishedIcon)
+        return;
+    tl.publishedIcon = values;
+    XId atom = m_x->Intern("_NET_WM_ICON");
+    if (values.empty())
+        m_x->Delete(tl.xid, atom);
+    else
+        m_x->SetLongs(tl.xid, atom, XA_CARDINAL, values);
 }
 
 void X11Backend::TopLevelDestroyed(HWND hwnd) {
@@ -982,6 +1021,8 @@ void X11Backend::HandleEvent(XEvent& event) {
             m_screenSize = SIZE{event.xconfigure.width, event.xconfigure.height};
         return;
     }
+    if (m_selections->HandleEvent(event))
+        return;
     if (event.type == SelectionRequest) {
         // Held names carry no data: every request is refused.
         XSelectionEvent reply{};

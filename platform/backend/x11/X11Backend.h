@@ -4,11 +4,12 @@
 // window and the surface its pixels are drawn into (pushed with MIT-SHM, or XPutImage). It
 // turns X events into the core's input, expose, configure, iconify, focus and close calls;
 // keeps the X windows in step with the core's windows (title, geometry, shown, minimised,
-// stacking, window manager hints); grabs hot keys on the root; measures the user's idle time
-// with MIT-SCREEN-SAVER (XInput2 raw events where that is missing); holds names as X
-// selections; and talks to other programs' windows: finding them in the X tree, sending them
-// messages as client messages (a send waits for the answer, with a time-out, while still
-// answering messages sent to us), and activating and restoring them through EWMH/ICCCM.
+// stacking, window manager hints, the icon as _NET_WM_ICON); grabs hot keys on the root;
+// measures the user's idle time with MIT-SCREEN-SAVER (XInput2 raw events where that is
+// missing); holds names as X selections; serves and reads the clipboard and the primary
+// selection (X11Selections); and talks to other programs' windows: finding them in the X tree,
+// sending them messages as client messages (a send waits for the answer, with a time-out, while
+// still answering messages sent to us), and activating and restoring them through EWMH/ICCCM.
 //
 // Full-screen popups (a captionless popup covering the screen) become an override-redirect
 // window when topmost, else an EWMH full-screen window; while shown they hold the keyboard and
@@ -28,6 +29,7 @@
 #include "platform/backend/x11/PixelPusher.h"
 #include "platform/backend/x11/X11Connection.h"
 #include "platform/backend/x11/X11SaverWatch.h"
+#include "platform/backend/x11/X11Selections.h"
 #include "platform/core/BackendDriver.h"
 
 union _XEvent;
@@ -56,6 +58,7 @@ public:
     void TopLevelCreated(HWND hwnd) override;
     void TopLevelDestroyed(HWND hwnd) override;
     void TopLevelChanged(HWND hwnd) override;
+    void TopLevelIconChanged(HWND hwnd) override;
     bool TopLevelObscured(HWND hwnd) override;
     void Flush(HWND topLevel, const RECT& surfaceRect) override;
 
@@ -68,6 +71,20 @@ public:
     DWORD IdleSeconds() override;
     bool GrabHotKey(UINT modifiers, UINT virtKey) override;
     void UngrabHotKey(UINT modifiers, UINT virtKey) override;
+
+    bool HasSharedSelections() const override { return true; }
+    void OfferSelection(platform::SelectionKind kind, const std::string& text) override {
+        m_selections->Offer(kind, text);
+    }
+    void WithdrawSelection(platform::SelectionKind kind) override { m_selections->Withdraw(kind); }
+    bool SelectionOwned(platform::SelectionKind kind) override { return m_selections->Owned(kind); }
+    bool OwnsSelection(platform::SelectionKind kind) override {
+        return m_selections->OwnedByUs(kind);
+    }
+    std::optional<std::string> ReadSelection(platform::SelectionKind kind,
+                                             DWORD timeoutMs) override {
+        return m_selections->Read(kind, timeoutMs);
+    }
 
     bool HoldName(const std::string& name) override;
     void ReleaseName(const std::string& name) override;
@@ -122,6 +139,7 @@ private:
         bool focusPending = false;
         int pendingMaps = 0;                 // maps we asked for whose MapNotify has not come yet
         unsigned long publishedState = ~0ul; // the _ORVANE_WINDOW_STATE last written
+        std::vector<unsigned long> publishedIcon; // the _NET_WM_ICON last written
         bool grabWanted = false;
         bool grabbed = false;
         int grabTries = 0;
@@ -167,6 +185,9 @@ private:
     unsigned long CursorFor(HCURSOR cursor);
     void SetNetWmState(TopLevel& tl, bool fullScreen, bool above);
     void PublishState(TopLevel& tl);
+    void PublishIcon(TopLevel& tl);
+    // Larger icon pictures are left out of _NET_WM_ICON (a 256-pixel one alone is 256 KiB).
+    static constexpr int kMaxIconSide = 128;
 
     // ---- Keys ----
     void FindNumLockMask();
@@ -219,6 +240,7 @@ private:
 
     bool m_hasScreenSaverExt = false;
     std::unique_ptr<X11SaverWatch> m_saverWatch;
+    std::unique_ptr<X11Selections> m_selections;
     int m_xiOpcode = -1;
     uint64_t m_lastRawInput = 0;
 

@@ -169,6 +169,24 @@ long XSession::WmState(unsigned long window) {
     return state;
 }
 
+std::vector<unsigned long> XSession::Cardinals(unsigned long window, const std::string& property) {
+    Atom name = XInternAtom(m_display, property.c_str(), False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::vector<unsigned long> values;
+    if (XGetWindowProperty(m_display, window, name, 0, 1 << 22, False, XA_CARDINAL, &type, &format,
+                           &count, &after, &data) == Success &&
+        data && type == XA_CARDINAL && format == 32) {
+        const auto* longs = reinterpret_cast<const unsigned long*>(data);
+        values.assign(longs, longs + count);
+    }
+    if (data)
+        XFree(data);
+    return values;
+}
+
 std::vector<unsigned long> XSession::Stacking() {
     Window root = 0, parent = 0, *children = nullptr;
     unsigned n = 0;

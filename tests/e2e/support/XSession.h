@@ -58,6 +58,8 @@ public:
     // The events every client together has asked of `window` (XWindowAttributes.all_event_masks).
     long AllEventMasks(unsigned long window);
     long WmState(unsigned long window); // ICCCM: 0 withdrawn, 1 normal, 3 iconic
+    // A CARDINAL property of format 32 (_NET_WM_ICON, _NET_WM_PID ...); empty when absent.
+    std::vector<unsigned long> Cardinals(unsigned long window, const std::string& property);
     // The children of the root, bottom to top.
     std::vector<unsigned long> Stacking();
     // The child of the root that holds `window` (a window manager's frame, or the window

@@ -1,6 +1,10 @@
 // The single-line "edit" control: typing (as WM_CHAR a subclass can filter), notifications,
-// the text limit, selection by keyboard and mouse, read-only, clipboard, scrolling.
+// the text limit, selection by keyboard and mouse, read-only, clipboard and primary
+// selection, scrolling.
 #include "UiTestSupport.h"
+
+#include "platform/core/Platform.h"
+#include "platform/ui/Clipboard.h"
 
 using uitest::Host;
 
@@ -153,6 +157,166 @@ TEST_F(EditTest, CutCopyAndPasteGoThroughTheClipboard) {
     SendMessageA(e, EM_SETSEL, 0, 0);
     SendMessageA(e, WM_PASTE, 0, 0);
     EXPECT_EQ(uitest::TextOf(e), "copy mecopy");
+}
+
+// The clipboard keys of both families, each with what it leaves in the edit and on the
+// clipboard. The edit holds "copy me" with "copy" selected; the clipboard holds "[x]".
+TEST_F(EditTest, TheClipboardKeysCutCopyAndPaste) {
+    struct Case {
+        const char* name;
+        UINT modifier;
+        UINT vk;
+        const char* text;
+        const char* clipboard;
+    };
+    const Case cases[] = {
+        {"Ctrl+C", VK_CONTROL, 'C', "copy me", "copy"},
+        {"Ctrl+X", VK_CONTROL, 'X', " me", "copy"},
+        {"Ctrl+V", VK_CONTROL, 'V', "[x] me", "[x]"},
+        {"Ctrl+Ins", VK_CONTROL, VK_INSERT, "copy me", "copy"},
+        {"Shift+Del", VK_SHIFT, VK_DELETE, " me", "copy"},
+        {"Shift+Ins", VK_SHIFT, VK_INSERT, "[x] me", "[x]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Host host;
+        HWND e = MakeEdit(host);
+        SetWindowTextA(e, "copy me");
+        ASSERT_TRUE(platform::ui::SetClipboardText(host.hwnd, "[x]"));
+        SendMessageA(e, EM_SETSEL, 0, 4);
+        headless::KeyDown(c.modifier);
+        uitest::Key(c.vk);
+        uitest::Pump();
+        headless::KeyUp(c.modifier);
+        uitest::Pump();
+        EXPECT_EQ(uitest::TextOf(e), c.text);
+        EXPECT_EQ(platform::ui::ClipboardText(host.hwnd).value_or("(none)"), c.clipboard);
+        DestroyWindow(host.hwnd);
+    }
+}
+
+TEST_F(EditTest, ClearDeletesTheSelectionWithoutTouchingTheClipboard) {
+    Host host;
+    HWND e = MakeEdit(host);
+    platform::ui::SetClipboardText(host.hwnd, "kept");
+    SetWindowTextA(e, "abcdef");
+    SendMessageA(e, EM_SETSEL, 1, 3);
+    SendMessageA(e, WM_CLEAR, 0, 0);
+    EXPECT_EQ(uitest::TextOf(e), "adef");
+    EXPECT_EQ(platform::ui::ClipboardText(host.hwnd), "kept");
+}
+
+TEST_F(EditTest, APasteTakesTheFirstLineOnly) {
+    Host host;
+    HWND e = MakeEdit(host);
+    platform::ui::SetClipboardText(host.hwnd, "one\ntwo");
+    SendMessageA(e, WM_PASTE, 0, 0);
+    EXPECT_EQ(uitest::TextOf(e), "one");
+}
+
+TEST_F(EditTest, APasswordIsNotCopied) {
+    Host host;
+    HWND e = MakeEdit(host, ES_AUTOHSCROLL | ES_PASSWORD);
+    platform::ui::SetClipboardText(host.hwnd, "before");
+    SetWindowTextA(e, "secret");
+    SendMessageA(e, EM_SETSEL, 0, -1);
+    SendMessageA(e, WM_COPY, 0, 0);
+    EXPECT_EQ(platform::ui::ClipboardText(host.hwnd), "before");
+    // Nor does selecting it make it the primary selection.
+    EXPECT_NE(platform::PrimarySelection().value_or(""), "secret");
+}
+
+// A number-only edit takes a paste of digits whole and refuses any other whole.
+TEST_F(EditTest, ANumberOnlyEditRefusesAPasteThatIsNotAllDigits) {
+    struct Case {
+        const char* clipboard;
+        const char* text;
+        int beeps;
+    };
+    const Case cases[] = {{"45", "1452", 0}, {"4a", "12", 1}, {"-3", "12", 1}, {"7\n8", "172", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.clipboard);
+        Host host;
+        HWND e = MakeEdit(host, ES_AUTOHSCROLL | ES_NUMBER);
+        SetWindowTextA(e, "12");
+        SendMessageA(e, EM_SETSEL, 1, 1);
+        platform::ui::SetClipboardText(host.hwnd, c.clipboard);
+        int beeps = headless::BeepCount();
+        host.notes.clear();
+        SendMessageA(e, WM_PASTE, 0, 0);
+        EXPECT_EQ(uitest::TextOf(e), c.text);
+        EXPECT_EQ(headless::BeepCount() - beeps, c.beeps);
+        EXPECT_EQ(host.Codes(401).empty(), c.beeps != 0); // a refused paste changes nothing
+        DestroyWindow(host.hwnd);
+    }
+}
+
+// Ctrl+V goes through WM_PASTE, so a subclass that filters the text sees it.
+WNDPROC g_pasteEditProc = nullptr;
+int g_pastesSeen = 0;
+LRESULT CALLBACK CountPastes(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_PASTE)
+        ++g_pastesSeen;
+    return CallWindowProcA(g_pasteEditProc, hwnd, msg, wParam, lParam);
+}
+
+TEST_F(EditTest, ThePasteKeysReachASubclassAsWmPaste) {
+    Host host;
+    HWND e = MakeEdit(host);
+    g_pasteEditProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongA(e, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(CountPastes)));
+    g_pastesSeen = 0;
+    platform::ui::SetClipboardText(host.hwnd, "p");
+    uitest::KeyWith(VK_CONTROL, 'V');
+    uitest::Pump();
+    uitest::KeyWith(VK_SHIFT, VK_INSERT);
+    uitest::Pump();
+    EXPECT_EQ(g_pastesSeen, 2);
+    EXPECT_EQ(uitest::TextOf(e), "pp");
+}
+
+TEST_F(EditTest, SelectedTextBecomesThePrimarySelection) {
+    Host host;
+    HWND e = MakeEdit(host);
+    SetWindowTextA(e, "hello world");
+    // By keyboard: Shift+End from the start.
+    uitest::Key(VK_HOME);
+    uitest::KeyWith(VK_SHIFT, VK_END);
+    uitest::Pump();
+    EXPECT_EQ(platform::PrimarySelection(), "hello world");
+    // By a double click on a word.
+    POINT at =
+        uitest::ScreenPoint(e, static_cast<int>(LOWORD(SendMessageA(e, EM_POSFROMCHAR, 8, 0))), 10);
+    uitest::DoubleClickAt(at);
+    uitest::Pump();
+    EXPECT_EQ(platform::PrimarySelection(), "world");
+    // The clipboard is another thing.
+    EXPECT_FALSE(platform::ui::ClipboardText(host.hwnd).has_value());
+}
+
+TEST_F(EditTest, TheMiddleButtonPastesThePrimarySelectionWhereItClicks) {
+    Host host;
+    HWND e = MakeEdit(host);
+    HWND other = host.Make("edit", "", ES_AUTOHSCROLL, 10, 40, 120, 20, 402, WS_EX_CLIENTEDGE);
+    SetWindowTextA(e, "abcd");
+    SetWindowTextA(other, "XY");
+    SendMessageA(other, EM_SETSEL, 0, 2); // "XY" becomes the primary selection
+    int x = static_cast<int>(LOWORD(SendMessageA(e, EM_POSFROMCHAR, 2, 0)));
+    POINT at = uitest::ScreenPoint(e, x, 10);
+    headless::MovePointer(at.x, at.y);
+    headless::ButtonDown(2);
+    headless::ButtonUp(2);
+    uitest::Pump();
+    EXPECT_EQ(uitest::TextOf(e), "abXYcd");
+    EXPECT_EQ(GetFocus(), e);
+    // A read-only edit beeps and keeps its text.
+    SendMessageA(e, EM_SETREADONLY, TRUE, 0);
+    int beeps = headless::BeepCount();
+    headless::ButtonDown(2);
+    headless::ButtonUp(2);
+    uitest::Pump();
+    EXPECT_EQ(uitest::TextOf(e), "abXYcd");
+    EXPECT_EQ(headless::BeepCount(), beeps + 1);
 }
 
 TEST_F(EditTest, AReadOnlyEditRefusesChangesByTheUser) {
