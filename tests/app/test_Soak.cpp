@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "saver/SaverEffect.h"
+#include "tests/support/Sanitizers.h"
 #include "watch/SaverController.h"
 
 using apptest::AppTest;
@@ -18,17 +19,7 @@ using apptest::WriteSetting;
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kAddressSanitizer = true;
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
+using testsupport::kAddressSanitizer;
 
 // Ten thousand cycles take about 13 s of processor time in a release build and ten times as
 // long under the address sanitizer, whose build therefore runs a tenth of them (its leak checker

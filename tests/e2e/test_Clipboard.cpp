@@ -9,36 +9,13 @@
 #include <fstream>
 #include <thread>
 
-#include "tests/e2e/support/WatchHostTest.h"
+#include "tests/e2e/support/ProgramTest.h"
 
 namespace e2e {
 namespace {
 
-constexpr const char* kMainClass = "VELK Orvane Screen Saver";
-
-class ClipboardTest : public WatchHostTest {
+class ClipboardTest : public ProgramTest {
 protected:
-    std::string Setting(const std::string& key) const {
-        std::ifstream file(m_configDir + "/velk/REVURU.INI");
-        std::string line;
-        while (std::getline(file, line)) {
-            if (!line.empty() && line.back() == '\r')
-                line.pop_back();
-            if (line.rfind(key + "=", 0) == 0)
-                return line.substr(key.size() + 1);
-        }
-        return "";
-    }
-
-    void StartOrvane() {
-        ChildProcess& p = StartProgram(BinDir() + "/orvane");
-        m_main = m_x.WaitForClass(kMainClass, 20000);
-        ASSERT_NE(m_main, 0u) << p.Output();
-        ASSERT_TRUE(WaitUntil([&] { return m_x.Viewable(m_main); }, 10000)) << p.Output();
-        if (unsigned long monitor = m_x.WaitForClass("VELKKW16", 10000))
-            EndAtTearDown(m_x.WindowPid(monitor));
-    }
-
     // Whether some client owns the selection `name`.
     bool Owned(const char* name) {
         Atom selection = XInternAtom(m_x.Display(), name, False);
@@ -84,7 +61,6 @@ protected:
     // The time-out field, in the main window's client coordinates.
     static constexpr int kFieldX = 95;
     static constexpr int kFieldY = 224;
-    unsigned long m_main = 0;
 };
 
 TEST_F(ClipboardTest, TextFromAnotherProgramIsPastedAndTextCopiedHereIsReadThere) {

@@ -15,23 +15,14 @@
 #include "tests/e2e/support/PrivateSessionBus.h"
 #include "tests/e2e/support/WatchHostTest.h"
 #include "tests/e2e/support/XvfbServer.h"
+#include "tests/support/Sanitizers.h"
 
 namespace e2e {
 namespace {
 
 // The program is built like this test: under the address sanitizer, whose quarantine holds
 // freed memory back, resident memory says nothing and only the server's counts are compared.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kAddressSanitizer = true;
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
+using testsupport::kAddressSanitizer;
 
 constexpr const char* kMainClass = "VELK Orvane Screen Saver";
 constexpr int kCycles = 300;
