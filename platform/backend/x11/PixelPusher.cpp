@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <sys/ipc.h>
+#include <sys/mman.h>
 #include <sys/shm.h>
 
 #include "platform/backend/x11/X11ErrorTrap.h"
@@ -125,7 +126,10 @@ bool PixelPusher::AllocateShm(int width, int height) {
         m_allowShm = false;
         return false;
     }
-    memset(seg->info.shmaddr, 0, bytes);
+    // A new segment reads as zeros already. Its pages are made present in one call rather than
+    // by a fault on each first touch, which costs a full-screen frame tens of milliseconds in a
+    // virtual machine (kernels before 5.14 refuse the advice; the pages then come by faults).
+    madvise(seg->info.shmaddr, bytes, MADV_POPULATE_WRITE);
     m_image = image;
     m_shm = std::move(seg);
     m_surface.width = width;
