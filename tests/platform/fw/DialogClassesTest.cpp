@@ -22,6 +22,7 @@
 #include "platform/fw/CWinApp.h"
 #include "platform/ui/Install.h"
 #include "platform/ui/ModalLoop.h"
+#include "tests/platform/fw/FwTestSupport.h"
 
 namespace fs = std::filesystem;
 
@@ -75,51 +76,10 @@ public:
     std::vector<UINT> commands;
 };
 
-// A modal script: each idle moment of the modal loop runs the next step.
-class Script {
-public:
-    explicit Script(std::vector<std::function<void(HWND)>> steps) : m_steps(std::move(steps)) {
-        platform::ui::SetModalIdleHook([this](HWND modal) {
-            if (m_next < m_steps.size()) {
-                m_steps[m_next++](modal);
-            } else {
-                headless::KeyDown(VK_ESCAPE);
-                headless::KeyUp(VK_ESCAPE);
-                if (++m_over > 20 && IsWindow(modal))
-                    EndDialog(modal, IDABORT);
-            }
-            return true;
-        });
-    }
-    ~Script() { platform::ui::SetModalIdleHook(nullptr); }
-    bool Done() const { return m_next == m_steps.size() && m_over == 0; }
-
-private:
-    std::vector<std::function<void(HWND)>> m_steps;
-    size_t m_next = 0;
-    int m_over = 0;
-};
-
-void Click(HWND hwnd) {
-    RECT r;
-    GetClientRect(hwnd, &r);
-    POINT p{r.right / 2, r.bottom / 2};
-    ClientToScreen(hwnd, &p);
-    headless::MovePointer(p.x, p.y);
-    headless::ButtonDown(0);
-    headless::ButtonUp(0);
-}
-
-void Key(UINT vk) {
-    headless::KeyDown(vk);
-    headless::KeyUp(vk);
-}
-
-std::string Text(HWND hwnd) {
-    char buf[256] = {};
-    GetWindowTextA(hwnd, buf, sizeof buf);
-    return buf;
-}
+using fwtest::Click;
+using fwtest::Key;
+using fwtest::Script;
+using fwtest::Text;
 
 class DialogClassesTest : public ::testing::Test {
 protected:
@@ -358,8 +318,8 @@ TEST_F(DialogClassesTest, ACommonDialogWithoutAParentIsOwnedByTheActiveWindow) {
     CWnd main, active;
     ASSERT_TRUE(main.CreateEx(0, nullptr, "Main", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 200, 150,
                               nullptr, nullptr));
-    ASSERT_TRUE(active.CreateEx(0, nullptr, "Active", WS_OVERLAPPED | WS_VISIBLE, 50, 50, 200,
-                                150, nullptr, nullptr));
+    ASSERT_TRUE(active.CreateEx(0, nullptr, "Active", WS_OVERLAPPED | WS_VISIBLE, 50, 50, 200, 150,
+                                nullptr, nullptr));
     m_app.m_pMainWnd = &main;
     SetActiveWindow(active);
     HWND owner = nullptr;
