@@ -3,24 +3,12 @@
 #include "controls/LaunchDateApp.h"
 #include "saver/ClientVisibility.h"
 
-namespace {
-
-constexpr int kTextRoom = 255; // characters; the buffer holds one more
-
-MString FormatDate(const CalTime& date, const char* format) {
-    char buffer[kTextRoom + 1] = {};
-    date.Format(buffer, kTextRoom, format);
-    return MString(buffer);
-}
-
-} // namespace
-
 void DateDisplay::ShortenDateText(const CalTime& date, MString& text, const char* longDirective,
                                   const char* shortDirective) {
-    const MString longForm = FormatDate(date, longDirective);
+    const MString longForm = FormatText(date, longDirective);
     if (longForm.IsEmpty())
         return;
-    text.ReplaceFirst(longForm, FormatDate(date, shortDirective));
+    text.ReplaceFirst(longForm, FormatText(date, shortDirective));
 }
 
 void DateDisplay::OnTick() {
@@ -36,7 +24,7 @@ void DateDisplay::Refresh() {
     m_lastDay = now.day;
     m_lastMonth = now.month;
     m_lastYear = now.year;
-    MString text = FormatDate(now, "%lD");
+    MString text = FormatText(now, "%lD");
     static constexpr const char* kSteps[][2] = {{"%lW", "%W"}, {"%lM", "%M"}, {"%ly", "%y"}};
     for (const auto& step : kSteps) {
         bool measured = false;

@@ -3,18 +3,6 @@
 #include "caltime/CalTime.h"
 #include "saver/ClientVisibility.h"
 
-namespace {
-
-constexpr int kTextRoom = 255;
-
-MString FormatTime(const CalTime& time, const char* format) {
-    char buffer[kTextRoom + 1] = {};
-    time.Format(buffer, kTextRoom, format);
-    return MString(buffer);
-}
-
-} // namespace
-
 ElapsedTimerDisplay::ElapsedTimerDisplay() {
     m_elapsed.Restart();
 }
@@ -48,10 +36,10 @@ void ElapsedTimerDisplay::Refresh() {
     RelTime elapsed;
     elapsed.FromSeconds(static_cast<int32_t>(m_elapsed.ElapsedSeconds()));
     count.Add(elapsed);
-    MString text = FormatTime(count, "%lH:%ln:%ls");
+    MString text = FormatText(count, "%lH:%ln:%ls");
     bool measured = false;
     if (IsTooWide(text, TooWide::WhenAbove, &measured))
-        text = FormatTime(count, "%ln:%ls");
+        text = FormatText(count, "%ln:%ls");
     SetText(text);
 }
 

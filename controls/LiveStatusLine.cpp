@@ -45,3 +45,10 @@ bool LiveStatusLine::IsTooWide(const char* text, TooWide rule, bool* measured) c
     const int available = AvailableTextWidth();
     return rule == TooWide::WhenAtLeast ? width >= available : width > available;
 }
+
+MString LiveStatusLine::FormatText(const CalTime& time, const char* format) {
+    constexpr int kTextRoom = 255; // characters; the buffer holds one more
+    char buffer[kTextRoom + 1] = {};
+    time.Format(buffer, kTextRoom, format);
+    return MString(buffer);
+}

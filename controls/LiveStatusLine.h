@@ -11,6 +11,7 @@
 //   together thus count as a double-click, whatever the presses did.
 #pragma once
 
+#include "caltime/CalTime.h"
 #include "controls/StatusLine.h"
 #include "saver/TickStopwatch.h"
 
@@ -39,6 +40,8 @@ protected:
     // Whether `text`, measured as it would be drawn, is too wide by `rule`. When it cannot be
     // measured (no device context), `*measured` is false and the answer is false.
     bool IsTooWide(const char* text, TooWide rule, bool* measured) const;
+    // `time` formatted by `format` (CalTime::Format), at most 255 characters.
+    static MString FormatText(const CalTime& time, const char* format);
 
 private:
     TickStopwatch m_clickWatch;

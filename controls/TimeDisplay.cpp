@@ -4,18 +4,6 @@
 #include "controls/LaunchDateApp.h"
 #include "saver/ClientVisibility.h"
 
-namespace {
-
-constexpr int kTextRoom = 255;
-
-MString FormatTime(const CalTime& time, const char* format) {
-    char buffer[kTextRoom + 1] = {};
-    time.Format(buffer, kTextRoom, format);
-    return MString(buffer);
-}
-
-} // namespace
-
 void TimeDisplay::OnTick() {
     if (!IsClientVisible(m_hWnd))
         return;
@@ -29,10 +17,10 @@ void TimeDisplay::Refresh() {
     m_lastSecond = now.second;
     m_lastMinute = now.minute;
     m_lastHour = now.hour;
-    MString text = FormatTime(now, "%T %p");
+    MString text = FormatText(now, "%T %p");
     bool measured = false;
     if (IsTooWide(text, TooWide::WhenAbove, &measured))
-        text = FormatTime(now, "%T");
+        text = FormatText(now, "%T");
     SetText(text);
 }
 
