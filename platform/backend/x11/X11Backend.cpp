@@ -1622,8 +1622,9 @@ std::vector<platform::ForeignWindowInfo> X11Backend::ForeignTopLevels() {
     return result;
 }
 
-bool X11Backend::SendClientMessage(XId window, XId type, const long (&data)[5], long mask,
-                                   XId destination) {
+namespace {
+// A client message of five longs about `window`.
+XEvent ClientMessageEvent(XId window, XId type, const long (&data)[5]) {
     XEvent event{};
     event.xclient.type = ClientMessage;
     event.xclient.window = window;
@@ -1631,19 +1632,20 @@ bool X11Backend::SendClientMessage(XId window, XId type, const long (&data)[5], 
     event.xclient.format = 32;
     for (int i = 0; i < 5; ++i)
         event.xclient.data.l[i] = data[i];
+    return event;
+}
+} // namespace
+
+bool X11Backend::SendClientMessage(XId window, XId type, const long (&data)[5], long mask,
+                                   XId destination) {
+    XEvent event = ClientMessageEvent(window, type, data);
     X11ErrorTrap trap(m_display);
     XSendEvent(m_display, destination ? destination : window, False, mask, &event);
     return trap.Check() == 0;
 }
 
 void X11Backend::PostClientMessage(XId window, XId type, const long (&data)[5]) {
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = type;
-    event.xclient.format = 32;
-    for (int i = 0; i < 5; ++i)
-        event.xclient.data.l[i] = data[i];
+    XEvent event = ClientMessageEvent(window, type, data);
     XSendEvent(m_display, window, False, 0, &event);
     XFlush(m_display);
 }
