@@ -13,7 +13,7 @@
 #include "platform/fw/CWinApp.h"
 #include "saver/SaverWindowClass.h"
 #include "saver/SysColorCache.h"
-#include "setup/SaverSettings.h"
+#include "settings/SaverSettings.h"
 #include "watch/SaverController.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "mlib/MString.h"
 #include "saver/ClientVisibility.h"
 #include "saver/DrawGuards.h"
-#include "setup/SaverSettings.h"
+#include "settings/SaverSettings.h"
 
 namespace {
 

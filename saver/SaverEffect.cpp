@@ -6,7 +6,7 @@
 #include "platform/core/Platform.h"
 #include "saver/DrawGuards.h"
 #include "saver/ScratchBitmapPool.h"
-#include "setup/SaverSettings.h"
+#include "settings/SaverSettings.h"
 #include "watch/SaverController.h"
 
 namespace {

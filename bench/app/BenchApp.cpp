@@ -58,7 +58,7 @@
 #include "saver/EffectFactory.h"
 #include "saver/SaverEffect.h"
 #include "saver/ScratchBitmapPool.h"
-#include "setup/SaverSettings.h"
+#include "settings/SaverSettings.h"
 #include "tests/e2e/support/ChildProcess.h"
 #include "tests/e2e/support/PrivateSessionBus.h"
 #include "tests/e2e/support/XSession.h"

@@ -18,7 +18,7 @@
 #include "platform/Win.h"
 #include "platform/backend/headless/Headless.h"
 #include "saver/SysColorCache.h"
-#include "setup/SaverSettings.h"
+#include "settings/SaverSettings.h"
 #include "tools/velkkw16/ActivityMonitor.h"
 #include "watch/HotKeyManager.h"
 #include "watch/SaverController.h"

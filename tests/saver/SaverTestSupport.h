@@ -20,7 +20,7 @@
 #include "platform/backend/headless/Headless.h"
 #include "saver/SaverEffect.h"
 #include "saver/ScratchBitmapPool.h"
-#include "setup/SaverSettings.h"
+#include "settings/SaverSettings.h"
 #include "watch/SaverController.h"
 
 namespace savertest {

@@ -11,7 +11,7 @@
 #include <cstdint>
 
 #include "platform/core/WinTypes.h"
-#include "setup/MProfile.h"
+#include "settings/MProfile.h"
 
 class MProfileWindowPos {
 public:

@@ -1,4 +1,4 @@
-#include "setup/MProfileBool.h"
+#include "settings/MProfileBool.h"
 
 MProfileBool::MProfileBool(MProfile& profile, UINT sectionId, UINT keyId, bool defaultValue)
     : MProfileValue(profile, sectionId, keyId), m_value(defaultValue) {}

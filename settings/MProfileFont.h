@@ -18,7 +18,7 @@
 #include <cstdint>
 
 #include "platform/gdi/WinGdi.h"
-#include "setup/MProfileValue.h"
+#include "settings/MProfileValue.h"
 
 class MProfileFont : public MProfileValue {
 public:

@@ -1,4 +1,4 @@
-#include "setup/SaverSettings.h"
+#include "settings/SaverSettings.h"
 
 #include "platform/core/WinConst.h"
 #include "platform/core/WinKernel.h"

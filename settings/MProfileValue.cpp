@@ -1,4 +1,4 @@
-#include "setup/MProfileValue.h"
+#include "settings/MProfileValue.h"
 
 MProfileValue::MProfileValue(MProfile& profile, UINT sectionId, UINT keyId)
     : m_profile(&profile), m_section(sectionId), m_key(keyId) {}

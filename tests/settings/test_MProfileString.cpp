@@ -1,4 +1,4 @@
-#include "setup/MProfileString.h"
+#include "settings/MProfileString.h"
 
 #include <gtest/gtest.h>
 

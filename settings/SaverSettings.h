@@ -19,13 +19,13 @@
 #include <cstdint>
 
 #include "platform/core/WinTypes.h"
-#include "setup/MProfile.h"
-#include "setup/MProfileBool.h"
-#include "setup/MProfileFont.h"
-#include "setup/MProfileInt.h"
-#include "setup/MProfileLong.h"
-#include "setup/MProfileString.h"
-#include "setup/MProfileWindowPos.h"
+#include "settings/MProfile.h"
+#include "settings/MProfileBool.h"
+#include "settings/MProfileFont.h"
+#include "settings/MProfileInt.h"
+#include "settings/MProfileLong.h"
+#include "settings/MProfileString.h"
+#include "settings/MProfileWindowPos.h"
 
 class SaverSettings {
 public:

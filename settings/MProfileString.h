@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "setup/MProfileValue.h"
+#include "settings/MProfileValue.h"
 
 class MProfileString : public MProfileValue {
 public:

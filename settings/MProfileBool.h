@@ -3,7 +3,7 @@
 // is false; a missing key gives the default.
 #pragma once
 
-#include "setup/MProfileValue.h"
+#include "settings/MProfileValue.h"
 
 class MProfileBool : public MProfileValue {
 public:

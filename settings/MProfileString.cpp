@@ -1,4 +1,4 @@
-#include "setup/MProfileString.h"
+#include "settings/MProfileString.h"
 
 MProfileString::MProfileString(MProfile& profile, UINT sectionId, UINT keyId,
                                const char* defaultText)

@@ -1,4 +1,4 @@
-#include "setup/MProfileInt.h"
+#include "settings/MProfileInt.h"
 
 #include <gtest/gtest.h>
 

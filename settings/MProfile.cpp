@@ -1,10 +1,10 @@
-#include "setup/MProfile.h"
+#include "settings/MProfile.h"
 
 #include <cstdio>
 
-#include "platform/fw/AfxExceptions.h"
 #include "platform/core/WinKernel.h"
 #include "platform/core/WinUser.h"
+#include "platform/fw/AfxExceptions.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "setup/MProfile.h"
+#include "settings/MProfile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "setup/MProfileBool.h"
+#include "settings/MProfileBool.h"
 
 #include <gtest/gtest.h>
 

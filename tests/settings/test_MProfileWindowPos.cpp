@@ -1,4 +1,4 @@
-#include "setup/MProfileWindowPos.h"
+#include "settings/MProfileWindowPos.h"
 
 #include <gtest/gtest.h>
 

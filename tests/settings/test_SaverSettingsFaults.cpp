@@ -1,6 +1,6 @@
 // The settings file under faults: writers killed at any moment, two processes writing at once,
 // and files that are garbage, huge, a folder, or out of reach.
-#include "setup/SaverSettings.h"
+#include "settings/SaverSettings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "setup/MProfileLong.h"
+#include "settings/MProfileLong.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "setup/MProfileValue.h"
+#include "settings/MProfileValue.h"
 
 class MProfileInt : public MProfileValue {
 public:

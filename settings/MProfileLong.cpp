@@ -1,4 +1,4 @@
-#include "setup/MProfileLong.h"
+#include "settings/MProfileLong.h"
 
 MProfileLong::MProfileLong(MProfile& profile, UINT sectionId, UINT keyId, int32_t defaultValue)
     : MProfileValue(profile, sectionId, keyId), m_value(defaultValue) {}

@@ -1,4 +1,4 @@
-#include "setup/MProfileFont.h"
+#include "settings/MProfileFont.h"
 
 #include <gtest/gtest.h>
 

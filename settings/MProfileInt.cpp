@@ -1,4 +1,4 @@
-#include "setup/MProfileInt.h"
+#include "settings/MProfileInt.h"
 
 MProfileInt::MProfileInt(MProfile& profile, UINT sectionId, UINT keyId, int32_t defaultValue)
     : MProfileValue(profile, sectionId, keyId), m_value(defaultValue) {}

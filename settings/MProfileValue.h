@@ -9,7 +9,7 @@
 #pragma once
 
 #include "platform/core/WinTypes.h"
-#include "setup/MProfile.h"
+#include "settings/MProfile.h"
 
 class MProfileValue {
 public:
