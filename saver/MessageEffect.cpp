@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
+#include "drawing/ClientVisibility.h"
+#include "drawing/DrawGuards.h"
 #include "mlib/MString.h"
-#include "saver/ClientVisibility.h"
-#include "saver/DrawGuards.h"
 #include "settings/SaverSettings.h"
 
 namespace {

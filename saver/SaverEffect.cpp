@@ -3,9 +3,9 @@
 #include <cstdint>
 
 #include "caltime/CalTime.h"
+#include "drawing/DrawGuards.h"
+#include "drawing/ScratchBitmapPool.h"
 #include "platform/core/Platform.h"
-#include "saver/DrawGuards.h"
-#include "saver/ScratchBitmapPool.h"
 #include "settings/SaverSettings.h"
 #include "watch/SaverController.h"
 

@@ -28,10 +28,10 @@
 #include <memory>
 #include <optional>
 
+#include "drawing/TickStopwatch.h"
 #include "platform/Win.h"
 #include "platform/fw/CStatic.h"
 #include "saver/PictureBitmap.h"
-#include "saver/TickStopwatch.h"
 
 class MemoryDC;
 class PooledBitmap;

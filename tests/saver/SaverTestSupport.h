@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "caltime/CalTimeRef.h"
+#include "drawing/ScratchBitmapPool.h"
 #include "platform/Win.h"
 #include "platform/backend/headless/Headless.h"
 #include "saver/SaverEffect.h"
-#include "saver/ScratchBitmapPool.h"
 #include "settings/SaverSettings.h"
 #include "watch/SaverController.h"
 

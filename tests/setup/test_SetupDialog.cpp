@@ -14,10 +14,10 @@
 
 #include "controls/ColorSwatch.h"
 #include "controls/DisplayClasses.h"
+#include "drawing/ScratchBitmapPool.h"
 #include "platform/fw/CWinApp.h"
 #include "resources/SetupTemplate.h"
 #include "saver/SaverEffect.h"
-#include "saver/ScratchBitmapPool.h"
 #include "settings/SaverSettings.h"
 #include "tests/platform/ui/UiTestSupport.h"
 #include "tests/settings/TempProfile.h"

@@ -1,4 +1,4 @@
-#include "saver/ScratchBitmapPool.h"
+#include "drawing/ScratchBitmapPool.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "drawing/ScratchBitmapPool.h"
 #include "platform/Win.h"
 #include "platform/backend/headless/Headless.h"
-#include "saver/ScratchBitmapPool.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "saver/ClientVisibility.h"
+#include "drawing/ClientVisibility.h"
 
 #include "platform/Win.h"
 

@@ -11,8 +11,8 @@
 //                is deselected, given back to the pool, and the context deleted.
 #pragma once
 
+#include "drawing/ScratchBitmapPool.h"
 #include "platform/Win.h"
-#include "saver/ScratchBitmapPool.h"
 
 class MemoryDC {
 public:

@@ -2,8 +2,8 @@
 
 #include <vector>
 
+#include "drawing/SysColorCache.h"
 #include "platform/Win.h"
-#include "saver/SysColorCache.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "saver/TickStopwatch.h"
+#include "drawing/TickStopwatch.h"
 
 #include "platform/core/WinUser.h"
 

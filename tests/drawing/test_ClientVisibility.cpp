@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "drawing/ClientVisibility.h"
 #include "platform/Win.h"
 #include "platform/backend/headless/Headless.h"
-#include "saver/ClientVisibility.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "saver/SysColorCache.h"
+#include "drawing/SysColorCache.h"
 
 #include "platform/core/WinUser.h"
 
