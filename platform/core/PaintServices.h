@@ -1,7 +1,8 @@
-// Drawing of the window system's default processing that belongs to the control library: the
-// non-client frame (caption, borders, menu bar), the plain static control, control colours and
-// menu keys. The control library installs these; until then the frame is not drawn. (Default
-// painting and background erasing use the GDI directly.)
+// Drawing of the window system's default processing that belongs to the layers above the core.
+// The drawing layer installs default painting, background erasing and icon pictures (when the
+// program starts); the control library installs the non-client frame (caption, borders, menu
+// bar), the plain static control, control colours and menu keys (until then the frame is not
+// drawn).
 #pragma once
 
 #include <cstdint>
@@ -19,6 +20,11 @@ struct IconPicture {
 };
 
 struct PaintServices {
+    // WM_PAINT default: begin and end a paint, which validates the update region and erases it
+    // when asked to; false when no paint could begin.
+    bool (*paintDefault)(HWND hwnd) = nullptr;
+    // WM_ERASEBKGND default: fill a rectangle of a device context with a brush.
+    void (*fillRect)(HDC dc, const RECT& rect, HBRUSH brush) = nullptr;
     // WM_NCPAINT default: draw the frame, caption and menu bar.
     void (*paintNonClient)(HWND hwnd) = nullptr;
     // WM_CTLCOLOR... default: the brush and colours for a control.
