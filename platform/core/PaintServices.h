@@ -1,10 +1,11 @@
 // Drawing of the window system's default processing that belongs to the layers above the core.
-// The drawing layer installs default painting, background erasing and icon pictures (when the
-// program starts); the control library installs the non-client frame (caption, borders, menu
-// bar), the plain static control, control colours and menu keys (until then the frame is not
-// drawn).
+// The drawing layer installs default painting, background erasing and its object count (when the
+// program starts) and icon pictures; the control library installs the non-client frame (caption,
+// borders, menu bar), the plain static control, control colours and menu keys (until then the frame
+// is not drawn).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -37,6 +38,8 @@ struct PaintServices {
     void (*paintStatic)(HWND hwnd) = nullptr;
     // Keyboard access to the menu bar (F10, Alt, Alt+letter); returns whether handled.
     bool (*menuKey)(HWND hwnd, UINT vk, UINT charCode) = nullptr;
+    // The GDI objects and device contexts alive, stock and shared objects excluded (leak tests).
+    size_t (*liveObjectCount)() = nullptr;
     // Every picture an icon holds (one per size), for the display's window icons. The drawing
     // layer installs it when it makes its first icon.
     std::vector<IconPicture> (*iconPictures)(HICON icon) = nullptr;

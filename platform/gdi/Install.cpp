@@ -28,6 +28,7 @@ void InstallPaintServices() {
     PaintServices& p = Paint();
     p.paintDefault = PaintDefault;
     p.fillRect = FillDefault;
+    p.liveObjectCount = LiveObjectCount;
 }
 
 } // namespace platform::gdi

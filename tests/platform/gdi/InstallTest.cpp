@@ -8,10 +8,17 @@
 
 namespace {
 
-TEST(GdiInstallTest, DefaultPaintingIsInstalledBeforeTheProgramRuns) {
+TEST(GdiInstallTest, ItsServicesAreInstalledBeforeTheProgramRuns) {
     // Nothing in this program calls the installer: it runs as the program starts.
     EXPECT_NE(platform::Paint().paintDefault, nullptr);
     EXPECT_NE(platform::Paint().fillRect, nullptr);
+    // The headless desktop counts the live objects through it.
+    ASSERT_NE(platform::Paint().liveObjectCount, nullptr);
+    const size_t before = headless::LiveGdiObjectCount();
+    HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
+    EXPECT_EQ(headless::LiveGdiObjectCount(), before + 1);
+    DeleteObject(brush);
+    EXPECT_EQ(headless::LiveGdiObjectCount(), before);
 }
 
 TEST(GdiInstallTest, TheDefaultPaintValidatesAndErasesWithTheClassBrush) {
