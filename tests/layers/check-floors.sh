@@ -35,11 +35,9 @@ app                 app               9
 tools               tools             10
 '
 
-# Includes that go against the order and are known: "including file -> included header".
-# The platform's own floors are being put right; each line goes when its include does.
+# Includes that go against the order and are known: "including file -> included header", one a
+# line. Empty: every include keeps to the order.
 EXCEPTIONS='
-platform/core/DefWindowProc.cpp -> platform/gdi/WinGdi.h
-platform/ui/Install.cpp -> platform/fw/CFrameWnd.h
 '
 
 cd "$root"
