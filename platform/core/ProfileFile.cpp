@@ -27,17 +27,6 @@ char AsciiLower(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-// Names compare case-blind over their whole length: a name read from a file may hold a zero
-// byte, and "a" is not the same name as "a" followed by a zero and "b".
-bool SameName(const std::string& a, const std::string& b) {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (AsciiLower(a[i]) != AsciiLower(b[i]))
-            return false;
-    return true;
-}
-
 bool HoldsLineBreakOrZero(const std::string& name) {
     return name.find_first_of(std::string("\r\n\0", 3)) != std::string::npos;
 }
@@ -130,6 +119,17 @@ bool ProfileFile::IsKeyLine(const std::string& text, std::string* key, std::stri
     if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
         v = v.substr(1, v.size() - 2);
     *value = v;
+    return true;
+}
+
+bool ProfileFile::SameName(const std::string& a, const std::string& b) {
+    // Over the whole length: a name read from a file may hold a zero byte, and "a" is not the
+    // same name as "a" followed by a zero and "b".
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (AsciiLower(a[i]) != AsciiLower(b[i]))
+            return false;
     return true;
 }
 
@@ -295,7 +295,7 @@ bool ProfileFile::AddSection(const std::string& section) {
         return false;
     std::string nl = LineEnd();
     if (!m_lines.empty() && m_lines.back().end.empty())
-        m_lines.back().end = nl;
+        EndLine(m_lines.size() - 1, nl);
     if (!m_lines.empty() && !Trim(m_lines.back().text).empty())
         m_lines.push_back(Line{"", nl});
     m_lines.push_back(Line{"[" + section + "]", nl});

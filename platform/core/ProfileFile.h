@@ -21,6 +21,9 @@ public:
     std::vector<std::string> Sections() const;
     std::vector<std::string> Keys(const std::string& section) const;
 
+    // Whether two section or key names are one name: the same bytes up to ASCII case, over
+    // their whole length (zero bytes included). Blanks count as given.
+    static bool SameName(const std::string& a, const std::string& b);
     // Whether a name can be written so that it reads back as itself. Names are taken without
     // the blanks and tabs around them. No name may hold a line break (CR or LF) or a zero byte;
     // a key must not be empty, begin with '[' or hold '='; a section must not hold ']'.
