@@ -50,10 +50,14 @@ public:
     static std::optional<std::string> ReadFile(const std::string& path);
     // Replaces the file's contents atomically (temporary file, fsync, rename) while holding an
     // exclusive lock on a companion lock file, after re-reading the file under the lock and
-    // applying `edit` to it. Creates missing directories. Returns false on any failure, in which
-    // case the file is unchanged: among them a file that cannot be read whole (a folder, a file
-    // without read permission, anything but a regular file) and a read-only file (one that may
-    // not be written, or that has no write permission bit at all). Temporary files that a writer
+    // applying `edit` to it. Creates missing directories, for the user alone. A file that is a
+    // symbolic link (or a chain of them) is written where the link leads: the temporary file
+    // is made beside the final target and renamed over it, and the link stays as it is; a link
+    // that leads to no file makes that file when its folder exists, and fails otherwise.
+    // Returns false on any failure, in which case the file is unchanged: among them a file
+    // that cannot be read whole (a folder, a file without read permission, anything but a
+    // regular file), a read-only file (one that may not be written, or that has no write
+    // permission bit at all) and a chain of links that loops. Temporary files that a writer
     // killed before its rename left behind are removed under the lock.
     template <class Edit> static bool Update(const std::string& path, Edit&& edit);
 
