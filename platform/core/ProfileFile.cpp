@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/core/WinKernel.h"
+#include "platform/core/ConfigFolder.h"
 
 namespace platform {
 
@@ -73,7 +73,7 @@ std::string FolderOf(const std::string& path) {
 }
 
 // The file a chain of symbolic links starting at a path ends at (the path itself when it is no
-// link, whether or not it exists).
+// link, whether or not it exists), and the folder of each link on the way and of the file.
 struct LinkChain {
     std::string file;
     std::vector<std::string> folders;
@@ -101,6 +101,14 @@ std::optional<LinkChain> FollowLinks(const std::string& path) {
         chain.file = to[0] == '/' ? to : chain.folders.back() + "/" + to;
         chain.linked = true;
     }
+}
+
+// Whether every folder the chain passes may hold settings.
+bool MayHoldSettings(const LinkChain& chain) {
+    for (const std::string& folder : chain.folders)
+        if (!ConfigFolder::Trusts(folder))
+            return false;
+    return true;
 }
 
 bool MakeDirectories(const std::string& dir) {
@@ -349,16 +357,22 @@ std::string ProfileFile::Contents() const {
     return out;
 }
 
-std::string ProfileFile::ResolvePath(const char* fileName) {
+std::optional<std::string> ProfileFile::ResolvePath(const char* fileName) {
     std::string name = fileName ? fileName : "";
     if (name.find('/') != std::string::npos)
         return name;
-    char dir[MAX_PATH * 4];
-    GetWindowsDirectoryA(dir, sizeof dir);
-    return std::string(dir) + "/" + name;
+    std::optional<std::string> dir = ConfigFolder::Path();
+    if (!dir) {
+        ConfigFolder::ReportNoHome();
+        return std::nullopt;
+    }
+    return *dir + "/" + name;
 }
 
 std::optional<std::string> ProfileFile::ReadFile(const std::string& path) {
+    std::optional<LinkChain> chain = FollowLinks(path);
+    if (!chain || !MayHoldSettings(*chain))
+        return std::nullopt;
     // Opened without blocking so that a pipe put in the file's place cannot hang the reader;
     // only a regular file is read (a device such as /dev/zero would never end).
     int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -395,7 +409,13 @@ bool UpdateProfileFile(const std::string& path, bool (*edit)(ProfileFile&, void*
     std::optional<LinkChain> chain = FollowLinks(path);
     if (!chain)
         return false;
+    // Nothing is made in a place that may not hold settings, and what was made is examined
+    // again, so that a folder another user made meanwhile is not taken either.
+    if (!ConfigFolder::Trusts(FolderOf(path)))
+        return false;
     if (!chain->linked && !MakeDirectories(FolderOf(path)))
+        return false;
+    if (!MayHoldSettings(*chain))
         return false;
     // A companion lock file serialises writers of this process and of others; the file itself
     // cannot carry the lock because the rename replaces it. It stays beside the name the

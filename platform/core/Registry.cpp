@@ -86,17 +86,20 @@ std::optional<std::string> Join(const std::string& base, LPCSTR subKey) {
     return out;
 }
 
-std::string StorePath() {
+std::optional<std::string> StorePath() {
     return ProfileFile::ResolvePath(kStoreFile);
 }
 
 ProfileFile ReadStore() {
-    return ProfileFile(ProfileFile::ReadFile(StorePath()).value_or(std::string()));
+    std::optional<std::string> path = StorePath();
+    std::optional<std::string> contents = path ? ProfileFile::ReadFile(*path) : std::nullopt;
+    return ProfileFile(contents.value_or(std::string()));
 }
 
 // Applies `edit` to the store file (see ProfileFile::Update); false when it cannot be written.
 template <class Edit> bool UpdateStore(Edit&& edit) {
-    return ProfileFile::Update(StorePath(), std::forward<Edit>(edit));
+    std::optional<std::string> path = StorePath();
+    return path && ProfileFile::Update(*path, std::forward<Edit>(edit));
 }
 
 bool IsRootPath(const std::string& path) {

@@ -2,8 +2,11 @@
 // memory, library loading. Documented meanings and failure values; none throws.
 //
 // Linux places: the "Windows directory" (win.ini and any profile file named without a directory)
-// is $XDG_CONFIG_HOME/velk (default ~/.config/velk); the program directory is the directory of
-// the running executable.
+// is $XDG_CONFIG_HOME/velk (default ~/.config/velk, the home folder taken from the password
+// database when HOME is unset, empty or relative); the program directory is the directory of
+// the running executable. Without a home folder GetWindowsDirectoryA fails (0) and a profile
+// file named without a directory reads as missing and is not written. A profile file is never
+// read or written in a folder that another user could write to (platform/core/ConfigFolder.h).
 #pragma once
 
 #include "platform/core/WinConst.h"
