@@ -1,12 +1,9 @@
 // Kernel and shell calls: profile (INI) files, resources and modules, processes, files, global
 // memory, library loading. Documented meanings and failure values; none throws.
 //
-// Linux places: the "Windows directory" (win.ini and any profile file named without a directory)
-// is $XDG_CONFIG_HOME/velk (default ~/.config/velk, the home folder taken from the password
-// database when HOME is unset, empty or relative); the program directory is the directory of
-// the running executable. Without a home folder GetWindowsDirectoryA fails (0) and a profile
-// file named without a directory reads as missing and is not written. A profile file is never
-// read or written in a folder that another user could write to (platform/core/ConfigFolder.h).
+// Linux places: the "Windows directory" (win.ini, profile files named without a directory) is
+// ConfigFolder::Path: $XDG_CONFIG_HOME/velk, else ~/.config/velk; without a home, none (then 0);
+// the program directory is the directory of the running executable.
 #pragma once
 
 #include "platform/core/WinConst.h"

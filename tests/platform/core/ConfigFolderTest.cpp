@@ -17,6 +17,7 @@
 
 #include "platform/Win.h"
 #include "platform/core/ConfigFolder.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace {
 
@@ -54,24 +55,6 @@ std::string ReadText(const std::string& path) {
     text << in.rdbuf();
     return text.str();
 }
-
-// A private folder (mode 0700) that goes with everything in it at the end.
-class Scratch {
-public:
-    Scratch() {
-        std::string pattern = "/tmp/orvane-config-XXXXXX";
-        EXPECT_NE(mkdtemp(pattern.data()), nullptr);
-        m_path = pattern;
-    }
-    ~Scratch() {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
-    }
-    const std::string& Path() const { return m_path; }
-
-private:
-    std::string m_path;
-};
 
 TEST(ConfigFolderTest, TheFolderComesFromXdgThenHomeThenThePasswordDatabase) {
     const passwd* entry = getpwuid(getuid());
@@ -126,7 +109,7 @@ std::optional<int> RunAsUnknownUser(const std::string& log, bool (*body)()) {
 }
 
 TEST(ConfigFolderTest, WithoutAHomeFolderSettingsAreDefaultsAndNothingIsWritten) {
-    Scratch scratch;
+    testsupport::ScratchFolder scratch;
     // Were anything written relative to the working folder, it would land here.
     std::filesystem::permissions(scratch.Path(), std::filesystem::perms::all);
     ASSERT_EQ(chdir(scratch.Path().c_str()), 0);
@@ -209,7 +192,7 @@ TEST(ConfigFolderTest, AFolderOthersCouldWriteToIsNeitherReadNorWritten) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Scratch scratch;
+        testsupport::ScratchFolder scratch;
         const std::string conf = scratch.Path() + "/conf";
         const std::string real = scratch.Path() + "/real";
         fs::create_directories(conf + "/velk");
@@ -256,7 +239,7 @@ TEST(ConfigFolderTest, AFolderOthersCouldWriteToIsNeitherReadNorWritten) {
 }
 
 TEST(ConfigFolderTest, AFolderTheWriteMakesIsTheUsersAlone) {
-    Scratch scratch;
+    testsupport::ScratchFolder scratch;
     const std::string conf = scratch.Path() + "/new/conf";
     ScopedHome scoped(scratch.Path().c_str(), conf.c_str());
     ASSERT_TRUE(WritePrivateProfileStringA("S", "k", "v", "made.ini"));

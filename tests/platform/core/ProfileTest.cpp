@@ -12,6 +12,7 @@
 
 #include "platform/Win.h"
 #include "platform/core/ProfileFile.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace {
 
@@ -236,25 +237,6 @@ TEST(ProfileTest, ATemporaryFileLeftByAKilledWriterIsRemovedByTheNextWrite) {
     remove((dir + "/.left.ini.keep-me").c_str());
 }
 
-// A folder of the test's own outside the Windows directory (a folder of dotfiles, say), removed
-// with everything in it at the end.
-class OtherFolder {
-public:
-    OtherFolder() {
-        std::string pattern = "/tmp/orvane-dotfiles-XXXXXX";
-        EXPECT_NE(mkdtemp(pattern.data()), nullptr);
-        m_path = pattern;
-    }
-    ~OtherFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
-    }
-    const std::string& Path() const { return m_path; }
-
-private:
-    std::string m_path;
-};
-
 bool IsLinkTo(const std::string& link, const std::string& target) {
     std::error_code error;
     return std::filesystem::is_symlink(link, error) &&
@@ -270,7 +252,7 @@ std::vector<std::string> FilesIn(const std::string& folder) {
 }
 
 TEST(ProfileTest, AFileThatIsALinkIsWrittenWhereTheLinkLeadsAndStaysALink) {
-    OtherFolder other;
+    testsupport::ScratchFolder other; // a folder of dotfiles, say
     const std::string dir = Dir();
     WriteRaw("made.ini", ""); // makes the Windows directory
     std::filesystem::create_directories(other.Path() + "/sub");
@@ -317,7 +299,7 @@ TEST(ProfileTest, AFileThatIsALinkIsWrittenWhereTheLinkLeadsAndStaysALink) {
 }
 
 TEST(ProfileTest, ALinkThatLeadsNowhereMakesItsFileOnlyInAFolderThatExists) {
-    OtherFolder other;
+    testsupport::ScratchFolder other; // a folder of dotfiles, say
     const std::string dir = Dir();
     WriteRaw("made.ini", "");
     // The folder is there: the file is made where the link leads, as writing through the link
