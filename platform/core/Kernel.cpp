@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/core/BackendDriver.h"
+#include "platform/core/ConfigFolder.h"
 #include "platform/core/InstallLayout.h"
 #include "platform/core/Platform.h"
 #include "platform/core/ProfileFile.h"
@@ -78,8 +79,8 @@ DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, 
                                DWORD size, LPCSTR fileName) {
     if (!buffer || size == 0)
         return 0;
-    std::string path = ProfileFile::ResolvePath(fileName);
-    std::optional<std::string> contents = ProfileFile::ReadFile(path);
+    std::optional<std::string> path = ProfileFile::ResolvePath(fileName);
+    std::optional<std::string> contents = path ? ProfileFile::ReadFile(*path) : std::nullopt;
     ProfileFile file(contents.value_or(std::string()));
     if (!section)
         return CopyList(file.Sections(), buffer, size);
@@ -95,9 +96,10 @@ UINT GetPrivateProfileIntA(LPCSTR section, LPCSTR key, INT defaultValue, LPCSTR 
     if (!section || !key)
         return static_cast<UINT>(defaultValue);
     // Only a missing key gives the default; a key that is present but empty reads as 0.
-    std::optional<std::string> contents =
-        ProfileFile::ReadFile(ProfileFile::ResolvePath(fileName));
-    std::optional<std::string> value = ProfileFile(contents.value_or(std::string())).Get(section, key);
+    std::optional<std::string> path = ProfileFile::ResolvePath(fileName);
+    std::optional<std::string> contents = path ? ProfileFile::ReadFile(*path) : std::nullopt;
+    std::optional<std::string> value =
+        ProfileFile(contents.value_or(std::string())).Get(section, key);
     if (!value)
         return static_cast<UINT>(defaultValue);
     char buf[256];
@@ -123,7 +125,9 @@ UINT GetPrivateProfileIntA(LPCSTR section, LPCSTR key, INT defaultValue, LPCSTR 
 BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName) {
     if (!section || !fileName || !*fileName)
         return FALSE;
-    std::string path = ProfileFile::ResolvePath(fileName);
+    std::optional<std::string> path = ProfileFile::ResolvePath(fileName);
+    if (!path)
+        return FALSE;
     std::string sec = section;
     std::optional<std::string> k = key ? std::optional<std::string>(key) : std::nullopt;
     std::optional<std::string> v = value ? std::optional<std::string>(value) : std::nullopt;
@@ -132,7 +136,7 @@ BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR
     // (A line break in a value becomes a blank when it is set.)
     if (k && v && (!ProfileFile::CanStoreSection(sec) || !ProfileFile::CanStoreKey(*k)))
         return FALSE;
-    bool ok = ProfileFile::Update(path, [&](ProfileFile& f) {
+    bool ok = ProfileFile::Update(*path, [&](ProfileFile& f) {
         if (!k)
             return f.DeleteSection(sec);
         return f.Set(sec, *k, v);
@@ -158,15 +162,13 @@ BOOL WriteProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value) {
 }
 
 UINT GetWindowsDirectoryA(LPSTR buffer, UINT size) {
-    std::string dir;
-    const char* xdg = getenv("XDG_CONFIG_HOME");
-    if (xdg && *xdg == '/') {
-        dir = xdg;
-    } else {
-        const char* home = getenv("HOME");
-        dir = std::string(home && *home ? home : "/tmp") + "/.config";
+    std::optional<std::string> folder = platform::ConfigFolder::Path();
+    if (!folder) {
+        if (buffer && size)
+            buffer[0] = 0;
+        return 0;
     }
-    dir += "/velk";
+    const std::string& dir = *folder;
     if (!buffer || size <= dir.size())
         return static_cast<UINT>(dir.size() + 1);
     return CopyOut(dir, buffer, size);

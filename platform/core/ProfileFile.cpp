@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/core/WinKernel.h"
+#include "platform/core/ConfigFolder.h"
 
 namespace platform {
 
@@ -25,17 +25,6 @@ std::string Trim(const std::string& s) {
 
 char AsciiLower(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-// Names compare case-blind over their whole length: a name read from a file may hold a zero
-// byte, and "a" is not the same name as "a" followed by a zero and "b".
-bool SameName(const std::string& a, const std::string& b) {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (AsciiLower(a[i]) != AsciiLower(b[i]))
-            return false;
-    return true;
 }
 
 bool HoldsLineBreakOrZero(const std::string& name) {
@@ -73,6 +62,52 @@ bool WriteAll(int fd, const std::string& data) {
         }
         off += static_cast<size_t>(n);
     }
+    return true;
+}
+
+std::string FolderOf(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The file a chain of symbolic links starting at a path ends at (the path itself when it is no
+// link, whether or not it exists), and the folder of each link on the way and of the file.
+struct LinkChain {
+    std::string file;
+    std::vector<std::string> folders;
+    bool linked = false;
+};
+
+// Nullopt for a chain that loops or runs longer than the system itself would follow.
+std::optional<LinkChain> FollowLinks(const std::string& path) {
+    constexpr int kMostLinks = 40;
+    LinkChain chain;
+    chain.file = path;
+    for (int links = 0;; ++links) {
+        chain.folders.push_back(FolderOf(chain.file));
+        struct stat st;
+        if (lstat(chain.file.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return chain;
+        if (links == kMostLinks)
+            return std::nullopt;
+        std::vector<char> target(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 2);
+        const ssize_t n = readlink(chain.file.c_str(), target.data(), target.size());
+        if (n <= 0 || static_cast<size_t>(n) >= target.size())
+            return std::nullopt;
+        const std::string to(target.data(), static_cast<size_t>(n));
+        // A relative target is relative to the folder that holds the link.
+        chain.file = to[0] == '/' ? to : chain.folders.back() + "/" + to;
+        chain.linked = true;
+    }
+}
+
+// Whether every folder the chain passes may hold settings.
+bool MayHoldSettings(const LinkChain& chain) {
+    for (const std::string& folder : chain.folders)
+        if (!ConfigFolder::Trusts(folder))
+            return false;
     return true;
 }
 
@@ -130,6 +165,17 @@ bool ProfileFile::IsKeyLine(const std::string& text, std::string* key, std::stri
     if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
         v = v.substr(1, v.size() - 2);
     *value = v;
+    return true;
+}
+
+bool ProfileFile::SameName(const std::string& a, const std::string& b) {
+    // Over the whole length: a name read from a file may hold a zero byte, and "a" is not the
+    // same name as "a" followed by a zero and "b".
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (AsciiLower(a[i]) != AsciiLower(b[i]))
+            return false;
     return true;
 }
 
@@ -295,7 +341,7 @@ bool ProfileFile::AddSection(const std::string& section) {
         return false;
     std::string nl = LineEnd();
     if (!m_lines.empty() && m_lines.back().end.empty())
-        m_lines.back().end = nl;
+        EndLine(m_lines.size() - 1, nl);
     if (!m_lines.empty() && !Trim(m_lines.back().text).empty())
         m_lines.push_back(Line{"", nl});
     m_lines.push_back(Line{"[" + section + "]", nl});
@@ -311,16 +357,22 @@ std::string ProfileFile::Contents() const {
     return out;
 }
 
-std::string ProfileFile::ResolvePath(const char* fileName) {
+std::optional<std::string> ProfileFile::ResolvePath(const char* fileName) {
     std::string name = fileName ? fileName : "";
     if (name.find('/') != std::string::npos)
         return name;
-    char dir[MAX_PATH * 4];
-    GetWindowsDirectoryA(dir, sizeof dir);
-    return std::string(dir) + "/" + name;
+    std::optional<std::string> dir = ConfigFolder::Path();
+    if (!dir) {
+        ConfigFolder::ReportNoHome();
+        return std::nullopt;
+    }
+    return *dir + "/" + name;
 }
 
 std::optional<std::string> ProfileFile::ReadFile(const std::string& path) {
+    std::optional<LinkChain> chain = FollowLinks(path);
+    if (!chain || !MayHoldSettings(*chain))
+        return std::nullopt;
     // Opened without blocking so that a pipe put in the file's place cannot hang the reader;
     // only a regular file is read (a device such as /dev/zero would never end).
     int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -351,14 +403,29 @@ std::optional<std::string> ProfileFile::ReadFile(const std::string& path) {
 }
 
 bool UpdateProfileFile(const std::string& path, bool (*edit)(ProfileFile&, void*), void* context) {
-    size_t slash = path.find_last_of('/');
-    std::string dir = slash == std::string::npos ? "." : path.substr(0, slash);
-    std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-    if (!MakeDirectories(dir))
+    // A file that is a symbolic link (into a folder of dotfiles, say) is written where the link
+    // leads, and the link stays. A link that leads nowhere makes its file, in a folder that
+    // exists.
+    std::optional<LinkChain> chain = FollowLinks(path);
+    if (!chain)
+        return false;
+    // Nothing is made in a place that may not hold settings, and what was made is examined
+    // again, so that a folder another user made meanwhile is not taken either.
+    if (!ConfigFolder::Trusts(FolderOf(path)))
+        return false;
+    if (!chain->linked && !MakeDirectories(FolderOf(path)))
+        return false;
+    if (!MayHoldSettings(*chain))
         return false;
     // A companion lock file serialises writers of this process and of others; the file itself
-    // cannot carry the lock because the rename replaces it.
-    std::string lockPath = dir + "/." + base + ".lock";
+    // cannot carry the lock because the rename replaces it. It stays beside the name the
+    // writers use, so a linked file leaves no lock file beside its target.
+    size_t slash = path.find_last_of('/');
+    std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    std::string lockPath = FolderOf(path) + "/." + base + ".lock";
+    const std::string& target = chain->file;
+    const std::string dir = FolderOf(target);
+    base = target.substr(target.find_last_of('/') + 1);
     int lockFd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (lockFd < 0)
         return false;
@@ -372,13 +439,13 @@ bool UpdateProfileFile(const std::string& path, bool (*edit)(ProfileFile&, void*
     RemoveStaleTemporaries(dir, base);
     bool ok = false;
     struct stat st;
-    bool exists = stat(path.c_str(), &st) == 0;
-    std::optional<std::string> current = ProfileFile::ReadFile(path);
+    bool exists = stat(target.c_str(), &st) == 0;
+    std::optional<std::string> current = ProfileFile::ReadFile(target);
     // Never overwrite what could not be read, nor a read-only file. The rename would replace
     // either without asking, and root may write any file: a file without a single write
     // permission bit is read-only for every writer.
     bool refused =
-        exists && (!current || access(path.c_str(), W_OK) != 0 || (st.st_mode & 0222) == 0);
+        exists && (!current || access(target.c_str(), W_OK) != 0 || (st.st_mode & 0222) == 0);
     if (refused) {
         flock(lockFd, LOCK_UN);
         close(lockFd);
@@ -398,7 +465,7 @@ bool UpdateProfileFile(const std::string& path, bool (*edit)(ProfileFile&, void*
                 fchmod(fd, st.st_mode & 07777);
             written = written && fsync(fd) == 0;
             written = (close(fd) == 0) && written;
-            if (written && rename(tmpl.data(), path.c_str()) == 0)
+            if (written && rename(tmpl.data(), target.c_str()) == 0)
                 ok = true;
             else
                 unlink(tmpl.data());

@@ -21,6 +21,9 @@ public:
     std::vector<std::string> Sections() const;
     std::vector<std::string> Keys(const std::string& section) const;
 
+    // Whether two section or key names are one name: the same bytes up to ASCII case, over
+    // their whole length (zero bytes included). Blanks count as given.
+    static bool SameName(const std::string& a, const std::string& b);
     // Whether a name can be written so that it reads back as itself. Names are taken without
     // the blanks and tabs around them. No name may hold a line break (CR or LF) or a zero byte;
     // a key must not be empty, begin with '[' or hold '='; a section must not hold ']'.
@@ -40,18 +43,26 @@ public:
     std::string Contents() const;
 
     // The file name resolved the platform's way: a name without a directory lives in the
-    // Windows directory.
-    static std::string ResolvePath(const char* fileName);
+    // Windows directory (ConfigFolder::Path). Nullopt for such a name when there is no home
+    // folder, which is said once on stderr.
+    static std::optional<std::string> ResolvePath(const char* fileName);
     // Reads a regular file whole (nullopt when it cannot be read, or is not a regular file:
-    // a folder, a pipe or a device). Never blocks on a pipe.
+    // a folder, a pipe or a device). Never blocks on a pipe. Nullopt too when the file, or a
+    // symbolic link on the way to it, lies in a folder that may not hold settings
+    // (ConfigFolder::Trusts).
     static std::optional<std::string> ReadFile(const std::string& path);
     // Replaces the file's contents atomically (temporary file, fsync, rename) while holding an
     // exclusive lock on a companion lock file, after re-reading the file under the lock and
-    // applying `edit` to it. Creates missing directories. Returns false on any failure, in which
-    // case the file is unchanged: among them a file that cannot be read whole (a folder, a file
-    // without read permission, anything but a regular file) and a read-only file (one that may
-    // not be written, or that has no write permission bit at all). Temporary files that a writer
-    // killed before its rename left behind are removed under the lock.
+    // applying `edit` to it. Creates missing directories, for the user alone. A file that is a
+    // symbolic link (or a chain of them) is written where the link leads: the temporary file
+    // is made beside the final target and renamed over it, and the link stays as it is; a link
+    // that leads to no file makes that file when its folder exists, and fails otherwise.
+    // Returns false on any failure, in which case the file is unchanged: among them a file
+    // that cannot be read whole (a folder, a file without read permission, anything but a
+    // regular file), a read-only file (one that may not be written, or that has no write
+    // permission bit at all), a chain of links that loops, and a folder on the way that may
+    // not hold settings (ConfigFolder::Trusts), where nothing is made. Temporary files that a
+    // writer killed before its rename left behind are removed under the lock.
     template <class Edit> static bool Update(const std::string& path, Edit&& edit);
 
 private:

@@ -5,7 +5,7 @@
 #include <map>
 #include <optional>
 #include <string>
-#include <strings.h>
+#include <utility>
 #include <vector>
 
 #include "platform/core/ProfileFile.h"
@@ -58,12 +58,16 @@ HKEY AddOpenKey(OpenKey key) {
     return reinterpret_cast<HKEY>(s_next);
 }
 
+// A key path the store cannot hold: a section name ends at ']' and at a line end, and is read
+// without the blanks around it, so a path ending in a blank or tab would not read back as
+// itself.
 bool IsBadKeyName(const std::string& name) {
-    return name.find_first_of("]\r\n") != std::string::npos;
+    return name.find_first_of("]\r\n") != std::string::npos || name.back() == ' ' ||
+           name.back() == '\t';
 }
 
 // The sub-key path joined to `base`, with empty components (doubled, leading or trailing
-// backslashes) dropped. Nullopt for a name the store cannot hold.
+// backslashes) dropped. Nullopt for a path the store cannot hold.
 std::optional<std::string> Join(const std::string& base, LPCSTR subKey) {
     std::string out = base;
     std::string part;
@@ -82,21 +86,39 @@ std::optional<std::string> Join(const std::string& base, LPCSTR subKey) {
     return out;
 }
 
-std::string StorePath() {
+std::optional<std::string> StorePath() {
     return ProfileFile::ResolvePath(kStoreFile);
 }
 
 ProfileFile ReadStore() {
-    return ProfileFile(ProfileFile::ReadFile(StorePath()).value_or(std::string()));
+    std::optional<std::string> path = StorePath();
+    std::optional<std::string> contents = path ? ProfileFile::ReadFile(*path) : std::nullopt;
+    return ProfileFile(contents.value_or(std::string()));
 }
 
-bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
-    return text.size() >= prefix.size() &&
-           strncasecmp(text.c_str(), prefix.c_str(), prefix.size()) == 0;
+// Applies `edit` to the store file (see ProfileFile::Update); false when it cannot be written.
+template <class Edit> bool UpdateStore(Edit&& edit) {
+    std::optional<std::string> path = StorePath();
+    return path && ProfileFile::Update(*path, std::forward<Edit>(edit));
 }
 
 bool IsRootPath(const std::string& path) {
     return path.find('\\') == std::string::npos;
+}
+
+// Whether the section is a key below `path`. Names compare as the profile file compares them,
+// over their whole length, so that a section name holding a zero byte is no key of its first
+// part.
+bool IsBelow(const std::string& section, const std::string& path) {
+    return section.size() > path.size() + 1 && section[path.size()] == '\\' &&
+           ProfileFile::SameName(section.substr(0, path.size()), path);
+}
+
+bool HasSubKey(const ProfileFile& store, const std::string& path) {
+    for (const std::string& section : store.Sections())
+        if (IsBelow(section, path))
+            return true;
+    return false;
 }
 
 // A key exists when it is a root, has a section of its own, or has a sub-key that does.
@@ -104,10 +126,9 @@ bool KeyExists(const ProfileFile& store, const std::string& path) {
     if (IsRootPath(path))
         return true;
     for (const std::string& section : store.Sections())
-        if (strcasecmp(section.c_str(), path.c_str()) == 0 ||
-            StartsWithNoCase(section, path + "\\"))
+        if (ProfileFile::SameName(section, path))
             return true;
-    return false;
+    return HasSubKey(store, path);
 }
 
 // The value name as the store writes it; nullopt for a name it cannot hold.
@@ -297,11 +318,11 @@ LSTATUS RegCreateKeyExA(HKEY key, LPCSTR subKey, DWORD, LPSTR, DWORD, REGSAM acc
     bool created = false;
     if (!KeyExists(ReadStore(), *path)) {
         const std::string section = *path;
-        bool ok = ProfileFile::Update(StorePath(), [&](ProfileFile& f) {
+        bool ok = UpdateStore([&](ProfileFile& f) {
             if (KeyExists(f, section))
                 return false;
-            created = true;
-            return f.AddSection(section);
+            created = f.AddSection(section);
+            return created;
         });
         if (!ok)
             return ERROR_ACCESS_DENIED;
@@ -359,7 +380,7 @@ LSTATUS RegSetValueExA(HKEY key, LPCSTR valueName, DWORD, DWORD type, const BYTE
         return ERROR_INVALID_HANDLE;
     if (!(k->access & KEY_SET_VALUE))
         return ERROR_ACCESS_DENIED;
-    if ((!data && size) || (type == REG_DWORD && size != 4))
+    if (!data && size)
         return ERROR_INVALID_PARAMETER;
     std::optional<std::string> name = StoredName(valueName);
     if (!name)
@@ -367,8 +388,7 @@ LSTATUS RegSetValueExA(HKEY key, LPCSTR valueName, DWORD, DWORD type, const BYTE
     static const BYTE kNothing = 0;
     const std::string stored = Encode(type, data ? data : &kNothing, size);
     const std::string path = k->path;
-    bool ok = ProfileFile::Update(StorePath(),
-                                  [&](ProfileFile& f) { return f.Set(path, *name, stored); });
+    bool ok = UpdateStore([&](ProfileFile& f) { return f.Set(path, *name, stored); });
     return ok ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
 }
 
@@ -383,7 +403,7 @@ LSTATUS RegDeleteValueA(HKEY key, LPCSTR valueName) {
         return ERROR_FILE_NOT_FOUND;
     bool found = false;
     const std::string path = k->path;
-    bool ok = ProfileFile::Update(StorePath(), [&](ProfileFile& f) {
+    bool ok = UpdateStore([&](ProfileFile& f) {
         found = f.Get(path, *name).has_value();
         return found && f.Set(path, *name, std::nullopt);
     });
@@ -401,17 +421,22 @@ LSTATUS RegDeleteKeyA(HKEY key, LPCSTR subKey) {
         return ERROR_INVALID_PARAMETER;
     LSTATUS status = ERROR_SUCCESS;
     const std::string section = *path;
-    bool ok = ProfileFile::Update(StorePath(), [&](ProfileFile& f) {
+    bool ok = UpdateStore([&](ProfileFile& f) {
         if (!KeyExists(f, section)) {
             status = ERROR_FILE_NOT_FOUND;
             return false;
         }
-        for (const std::string& s : f.Sections())
-            if (StartsWithNoCase(s, section + "\\")) {
-                status = ERROR_ACCESS_DENIED;
-                return false;
-            }
-        return f.DeleteSection(section);
+        if (HasSubKey(f, section)) {
+            status = ERROR_ACCESS_DENIED;
+            return false;
+        }
+        // A key written twice in the file (by hand) goes with all its sections.
+        bool deleted = false;
+        while (f.DeleteSection(section))
+            deleted = true;
+        if (!deleted)
+            status = ERROR_FILE_NOT_FOUND;
+        return deleted;
     });
     return ok ? status : ERROR_ACCESS_DENIED;
 }

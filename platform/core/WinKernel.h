@@ -1,9 +1,9 @@
 // Kernel and shell calls: profile (INI) files, resources and modules, processes, files, global
 // memory, library loading. Documented meanings and failure values; none throws.
 //
-// Linux places: the "Windows directory" (win.ini and any profile file named without a directory)
-// is $XDG_CONFIG_HOME/velk (default ~/.config/velk); the program directory is the directory of
-// the running executable.
+// Linux places: the "Windows directory" (win.ini, profile files named without a directory) is
+// ConfigFolder::Path: $XDG_CONFIG_HOME/velk, else ~/.config/velk; without a home, none (then 0);
+// the program directory is the directory of the running executable.
 #pragma once
 
 #include "platform/core/WinConst.h"

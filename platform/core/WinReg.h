@@ -10,18 +10,18 @@
 //   Blob=hex:01,02,ff
 //   @="the key's default value"
 //
-// A value is a line "name=data" in its key's section. Text (REG_SZ) is written in double
-// quotes with backslash, double quote, carriage return and line feed escaped as \\, \", \r and
-// \n; a REG_DWORD as dword: and eight hex digits; any other type as hex: (REG_BINARY) or
-// hex(type): followed by its bytes. The unnamed default value is written as @. Key and value
-// names compare case-blind, as in the registry. A write goes through the profile-file machinery
-// (temporary file, rename, lock), so other programs and a crash never see half a file.
+// A value is a line "name=data" in its key's section: REG_SZ text in double quotes with \\, \", \r
+// and \n escaped; a REG_DWORD of four bytes as dword: and eight hex digits; any other value (a
+// REG_DWORD of another size too) as hex: (REG_BINARY) or hex(type): and its bytes, so a value read
+// can be written back as read. The unnamed default value is @. Names compare case-blind over their
+// whole length (a section name holding a zero byte names no key). Writes go through the
+// profile-file machinery (temporary file, rename, lock): nobody ever sees half a file.
 //
-// The store's limits, each refused with ERROR_INVALID_PARAMETER: a key name may not contain
-// ']' or a line break; a value name may not contain '=' or a line break, start with '[' or a
-// blank, end with a blank, or be the single character '@'. Volatile keys are kept like the
-// others. Access rights are checked as documented: querying needs KEY_QUERY_VALUE, setting and
-// deleting values KEY_SET_VALUE. HKEY_PERFORMANCE_DATA is not offered.
+// Refused with ERROR_INVALID_PARAMETER: a key path holding ']' or a line break or ending in a blank
+// or tab; a value name holding '=' or a line break, starting with '[' or a blank, ending with a
+// blank, or "@". Volatile keys are kept like the others. Access rights are checked as documented:
+// querying needs KEY_QUERY_VALUE, setting and deleting values KEY_SET_VALUE. HKEY_PERFORMANCE_DATA
+// is not offered.
 #pragma once
 
 #include "platform/core/WinTypes.h"

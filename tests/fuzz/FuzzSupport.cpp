@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/backend/headless/Headless.h"
@@ -41,7 +42,8 @@ void Prepare() {
     FolderPath() = pattern;
     std::atexit(RemoveFolder);
     setenv("XDG_CONFIG_HOME", pattern.c_str(), 1);
-    std::filesystem::create_directories(pattern + "/velk");
+    // The user's alone: the platform reads no settings from a folder others may write to.
+    mkdir((pattern + "/velk").c_str(), 0700);
     setenv("TZ", "UTC", 1);
     tzset();
     setenv("LC_ALL", "C", 1);

@@ -4,11 +4,15 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/backend/headless/Headless.h"
 
 int main(int argc, char** argv) {
+    // Folders a test makes for settings must be writable by the user alone whatever the umask
+    // of the shell running the tests: the platform refuses a group-writable settings folder.
+    umask(022);
     setenv("ORVANE_BACKEND", "headless", 1);
     char dir[] = "/tmp/orvane-test-XXXXXX";
     if (mkdtemp(dir))

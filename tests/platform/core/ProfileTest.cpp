@@ -1,4 +1,5 @@
 // Profile files with the platform's semantics.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -6,10 +7,12 @@
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "platform/Win.h"
 #include "platform/core/ProfileFile.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace {
 
@@ -232,6 +235,96 @@ TEST(ProfileTest, ATemporaryFileLeftByAKilledWriterIsRemovedByTheNextWrite) {
     EXPECT_TRUE(std::filesystem::exists(dir + "/.left.ini.keep-me"));
     EXPECT_EQ(Get("S", "k", "", "left.ini"), "2");
     remove((dir + "/.left.ini.keep-me").c_str());
+}
+
+bool IsLinkTo(const std::string& link, const std::string& target) {
+    std::error_code error;
+    return std::filesystem::is_symlink(link, error) &&
+           std::filesystem::read_symlink(link, error).string() == target;
+}
+
+std::vector<std::string> FilesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(ProfileTest, AFileThatIsALinkIsWrittenWhereTheLinkLeadsAndStaysALink) {
+    testsupport::ScratchFolder other; // a folder of dotfiles, say
+    const std::string dir = Dir();
+    WriteRaw("made.ini", ""); // makes the Windows directory
+    std::filesystem::create_directories(other.Path() + "/sub");
+    // From the Windows directory to the other folder, relative: up two folders and across.
+    const std::string across = "../../" + std::filesystem::path(other.Path()).filename().string();
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> links; // link, what it holds
+        std::string target;
+    } cases[] = {
+        {"absolute.ini",
+         {{dir + "/absolute.ini", other.Path() + "/absolute.ini"}},
+         other.Path() + "/absolute.ini"},
+        {"chain.ini",
+         {{dir + "/chain.ini", "chain-next.ini"},
+          {dir + "/chain-next.ini", across + "/chain.ini"},
+          {other.Path() + "/chain.ini", "sub/chain.ini"}},
+         other.Path() + "/sub/chain.ini"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(c.target) << "[S]\nk=1\n";
+        std::filesystem::permissions(c.target, std::filesystem::perms::owner_read |
+                                                   std::filesystem::perms::owner_write |
+                                                   std::filesystem::perms::group_read);
+        for (const auto& [link, to] : c.links)
+            ASSERT_EQ(symlink(to.c_str(), link.c_str()), 0) << link;
+        ASSERT_TRUE(WritePrivateProfileStringA("S", "k", "2", c.name));
+        for (const auto& [link, to] : c.links)
+            EXPECT_TRUE(IsLinkTo(link, to)) << link;
+        std::ifstream in(c.target);
+        std::stringstream text;
+        text << in.rdbuf();
+        EXPECT_EQ(text.str(), "[S]\nk=2\n");
+        EXPECT_EQ(Get("S", "k", "", c.name), "2");
+        struct stat st;
+        ASSERT_EQ(stat(c.target.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0640u);
+    }
+    // The temporary files went where the targets are and are gone; no lock file is left there.
+    EXPECT_EQ(FilesIn(other.Path()),
+              (std::vector<std::string>{"absolute.ini", "chain.ini", "sub"}));
+    EXPECT_EQ(FilesIn(other.Path() + "/sub"), std::vector<std::string>{"chain.ini"});
+}
+
+TEST(ProfileTest, ALinkThatLeadsNowhereMakesItsFileOnlyInAFolderThatExists) {
+    testsupport::ScratchFolder other; // a folder of dotfiles, say
+    const std::string dir = Dir();
+    WriteRaw("made.ini", "");
+    // The folder is there: the file is made where the link leads, as writing through the link
+    // would make it.
+    const std::string target = other.Path() + "/new.ini";
+    ASSERT_EQ(symlink(target.c_str(), (dir + "/dangling.ini").c_str()), 0);
+    EXPECT_EQ(Get("S", "k", "dflt", "dangling.ini"), "dflt");
+    ASSERT_TRUE(WritePrivateProfileStringA("S", "k", "v", "dangling.ini"));
+    EXPECT_TRUE(IsLinkTo(dir + "/dangling.ini", target));
+    EXPECT_EQ(Get("S", "k", "", "dangling.ini"), "v");
+    EXPECT_EQ(FilesIn(other.Path()), std::vector<std::string>{"new.ini"});
+    // No folder is made at the end of a link, and links that lead round in a circle lead nowhere.
+    const std::string missing = other.Path() + "/missing/new.ini";
+    ASSERT_EQ(symlink(missing.c_str(), (dir + "/nowhere.ini").c_str()), 0);
+    ASSERT_EQ(symlink("circle-b.ini", (dir + "/circle-a.ini").c_str()), 0);
+    ASSERT_EQ(symlink("circle-a.ini", (dir + "/circle-b.ini").c_str()), 0);
+    for (const char* name : {"nowhere.ini", "circle-a.ini"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(WritePrivateProfileStringA("S", "k", "v", name));
+        EXPECT_EQ(Get("S", "k", "dflt", name), "dflt");
+    }
+    EXPECT_TRUE(IsLinkTo(dir + "/nowhere.ini", missing));
+    EXPECT_TRUE(IsLinkTo(dir + "/circle-a.ini", "circle-b.ini"));
+    EXPECT_TRUE(IsLinkTo(dir + "/circle-b.ini", "circle-a.ini"));
+    EXPECT_EQ(FilesIn(other.Path()), std::vector<std::string>{"new.ini"});
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 
 #include "platform/Win.h"
 
@@ -14,6 +15,14 @@ std::string StorePath() {
     char d[MAX_PATH];
     GetWindowsDirectoryA(d, sizeof d);
     return std::string(d) + "/registry.ini";
+}
+
+// Puts the store file in place as given, as an editor would.
+void WriteStore(const std::string& text) {
+    char d[MAX_PATH];
+    GetWindowsDirectoryA(d, sizeof d);
+    mkdir(d, 0700);
+    std::ofstream(StorePath(), std::ios::binary) << text;
 }
 
 std::string StoreText() {
@@ -51,6 +60,12 @@ protected:
     LSTATUS SetText(HKEY k, const char* name, const char* text) {
         return RegSetValueExA(k, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text),
                               static_cast<DWORD>(std::strlen(text) + 1));
+    }
+    HKEY Open(HKEY root, const char* path) {
+        HKEY k = nullptr;
+        EXPECT_EQ(ERROR_SUCCESS, RegOpenKeyExA(root, path, 0, KEY_ALL_ACCESS, &k)) << path;
+        m_open.push_back(k);
+        return k;
     }
     std::vector<HKEY> m_open;
 };
@@ -122,8 +137,6 @@ TEST_F(RegistryTest, NumbersAndBytesKeepTheirTypes) {
     DWORD n = 0xDEADBEEF;
     ASSERT_EQ(ERROR_SUCCESS,
               RegSetValueExA(k, "N", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&n), 4));
-    EXPECT_EQ(ERROR_INVALID_PARAMETER,
-              RegSetValueExA(k, "N", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&n), 2));
     DWORD out = 0, type = 0, size = sizeof out;
     ASSERT_EQ(ERROR_SUCCESS,
               RegQueryValueExA(k, "N", nullptr, &type, reinterpret_cast<BYTE*>(&out), &size));
@@ -202,6 +215,95 @@ TEST_F(RegistryTest, DeletingValuesAndKeys) {
     EXPECT_EQ(ERROR_FILE_NOT_FOUND,
               RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Del\\Leaf", 0, KEY_READ, &again));
     EXPECT_EQ(ERROR_FILE_NOT_FOUND, RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\Del\\Leaf"));
+}
+
+TEST_F(RegistryTest, ADwordOfAnotherSizeIsKeptAsItsBytesAndWritesBackAsRead) {
+    WriteStore("[HKEY_CURRENT_USER\\Odd]\nTwo=hex(4):01,02\nNone=hex(4):\n");
+    HKEY k = Open(HKEY_CURRENT_USER, "Odd");
+    struct Case {
+        const char* name;
+        std::vector<BYTE> bytes;
+    } cases[] = {{"Two", {1, 2}}, {"None", {}}, {"Five", {1, 2, 3, 4, 5}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BYTE back[8] = {};
+        DWORD type = 0, size = sizeof back;
+        if (c.name != std::string("Five")) {
+            ASSERT_EQ(ERROR_SUCCESS, RegQueryValueExA(k, c.name, nullptr, &type, back, &size));
+            EXPECT_EQ(static_cast<DWORD>(REG_DWORD), type);
+            ASSERT_EQ(c.bytes.size(), size);
+        }
+        EXPECT_EQ(ERROR_SUCCESS, RegSetValueExA(k, c.name, 0, REG_DWORD, c.bytes.data(),
+                                                static_cast<DWORD>(c.bytes.size())));
+        size = sizeof back;
+        ASSERT_EQ(ERROR_SUCCESS, RegQueryValueExA(k, c.name, nullptr, &type, back, &size));
+        EXPECT_EQ(static_cast<DWORD>(REG_DWORD), type);
+        EXPECT_EQ(std::vector<BYTE>(back, back + size), c.bytes);
+    }
+    EXPECT_EQ(
+        "[HKEY_CURRENT_USER\\Odd]\nTwo=hex(4):01,02\nNone=hex(4):\nFive=hex(4):01,02,03,04,05\n",
+        StoreText());
+}
+
+TEST_F(RegistryTest, CreatingAKeyKeepsTheLoneCarriageReturnThatEndsTheFile) {
+    const std::string original = "[HKEY_CURRENT_USER\\A]\nx=1\r";
+    WriteStore(original);
+    Create(HKEY_CURRENT_USER, "B");
+    EXPECT_EQ("1\r", QueryText(Open(HKEY_CURRENT_USER, "A"), "x"));
+    EXPECT_EQ(StoreText().compare(0, original.size(), original), 0) << "every byte kept";
+}
+
+TEST_F(RegistryTest, ASectionNameHoldingAZeroByteIsNoKeyOfItsFirstPart) {
+    const char kText[] = "[HKEY_CURRENT_USER\\A\0x]\ny=1\n";
+    const std::string original(kText, sizeof kText - 1);
+    WriteStore(original);
+    HKEY k = nullptr;
+    EXPECT_EQ(ERROR_FILE_NOT_FOUND, RegOpenKeyExA(HKEY_CURRENT_USER, "A", 0, KEY_READ, &k));
+    EXPECT_EQ(ERROR_FILE_NOT_FOUND, RegDeleteKeyA(HKEY_CURRENT_USER, "A"));
+    EXPECT_EQ(original, StoreText());
+    DWORD disposition = 0;
+    HKEY a = Create(HKEY_CURRENT_USER, "A", &disposition);
+    EXPECT_EQ(static_cast<DWORD>(REG_CREATED_NEW_KEY), disposition);
+    Create(HKEY_CURRENT_USER, "a", &disposition);
+    EXPECT_EQ(static_cast<DWORD>(REG_OPENED_EXISTING_KEY), disposition);
+    EXPECT_EQ("<none>", QueryText(a, "y"));
+    EXPECT_EQ(ERROR_SUCCESS, SetText(a, "y", "2"));
+    EXPECT_EQ("2", QueryText(a, "y"));
+    EXPECT_EQ(ERROR_SUCCESS, RegDeleteKeyA(HKEY_CURRENT_USER, "A"));
+    EXPECT_EQ(original, StoreText().substr(0, original.size())) << "the other section stays";
+}
+
+TEST_F(RegistryTest, AKeyWrittenTwiceInTheFileIsDeletedWhole) {
+    WriteStore("[HKEY_CURRENT_USER\\Twice]\na=1\n[HKEY_CURRENT_USER\\Other]\n"
+               "[hkey_current_user\\twice]\nb=2\n");
+    EXPECT_EQ(ERROR_SUCCESS, RegDeleteKeyA(HKEY_CURRENT_USER, "Twice"));
+    HKEY k = nullptr;
+    EXPECT_EQ(ERROR_FILE_NOT_FOUND, RegOpenKeyExA(HKEY_CURRENT_USER, "Twice", 0, KEY_READ, &k));
+    EXPECT_EQ("[HKEY_CURRENT_USER\\Other]\n", StoreText());
+}
+
+TEST_F(RegistryTest, AKeyPathEndingInABlankOrTabIsRefusedAndInnerBlanksRoundTrip) {
+    for (const char* path : {"A ", "A\t", "Software\\B \\", "Soft\\ \\"}) {
+        SCOPED_TRACE(path);
+        HKEY k = nullptr;
+        DWORD disposition = 0;
+        EXPECT_EQ(ERROR_INVALID_PARAMETER,
+                  RegCreateKeyExA(HKEY_CURRENT_USER, path, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                                  &k, &disposition));
+        EXPECT_EQ(nullptr, k);
+        EXPECT_EQ(ERROR_INVALID_PARAMETER, RegOpenKeyExA(HKEY_CURRENT_USER, path, 0, KEY_READ, &k));
+        EXPECT_EQ(ERROR_INVALID_PARAMETER, RegDeleteKeyA(HKEY_CURRENT_USER, path));
+        EXPECT_EQ("", StoreText());
+    }
+    for (const char* path : {" Lead", "In ner", "Mid \\Leaf", "Mid\\\t\\Leaf"}) {
+        SCOPED_TRACE(path);
+        ASSERT_EQ(ERROR_SUCCESS, SetText(Create(HKEY_CURRENT_USER, path), "v", path));
+        DWORD disposition = 0;
+        Create(HKEY_CURRENT_USER, path, &disposition);
+        EXPECT_EQ(static_cast<DWORD>(REG_OPENED_EXISTING_KEY), disposition);
+        EXPECT_EQ(path, QueryText(Open(HKEY_CURRENT_USER, path), "v"));
+        EXPECT_EQ(ERROR_SUCCESS, RegDeleteKeyA(HKEY_CURRENT_USER, path));
+    }
 }
 
 } // namespace
