@@ -56,7 +56,7 @@ int OnIoError(Display*) {
     _exit(EXIT_FAILURE);
 }
 
-// Values the platform documents but the core does not name.
+// A value the platform documents but the core does not name.
 constexpr int kAccessDenied = 5; // SE_ERR_ACCESSDENIED
 
 } // namespace
