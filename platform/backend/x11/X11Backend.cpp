@@ -30,6 +30,7 @@
 #include "platform/core/ForeignWindows.h"
 #include "platform/core/InputSink.h"
 #include "platform/core/PaintServices.h"
+#include "platform/core/SessionIdle.h"
 #include "platform/core/Platform.h"
 #include "platform/core/WaitSource.h"
 #include "platform/core/WinUser.h"
@@ -1418,6 +1419,12 @@ void X11Backend::UngrabCombination(const HotKeyGrab& g) {
 }
 
 bool X11Backend::GrabHotKey(UINT modifiers, UINT virtKey) {
+    // Under Xwayland a key grab fires only while an X window has the focus: no key of a
+    // Wayland session reaches it from the user's other programs.
+    int opcode = 0, event = 0, error = 0;
+    if (platform::IsWaylandSession() ||
+        XQueryExtension(m_display, "XWAYLAND", &opcode, &event, &error))
+        return false;
     HotKeyGrab g;
     g.modifiers = modifiers;
     g.virtKey = virtKey;
