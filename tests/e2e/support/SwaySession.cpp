@@ -96,7 +96,7 @@ bool SwaySession::Start(int width, int height, const std::string& extraConfig) {
     // Xwayland accepts the test's connections once xhost has run.
     if (!WaitUntil(
             [&] {
-                Display* d = XOpenDisplay(m_display.c_str());
+                ::Display* d = XOpenDisplay(m_display.c_str());
                 if (d)
                     XCloseDisplay(d);
                 return d != nullptr;
