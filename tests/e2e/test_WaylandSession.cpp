@@ -96,10 +96,12 @@ TEST_F(WaylandSessionTest, IdlenessStartsTheSaverAndAKeyTypedElsewhereEndsIt) {
     ASSERT_NE(saver, 0u) << orvane.Output();
     EXPECT_GE(Since(lastKey), kTimeoutMs - 1000);
     EXPECT_LE(Since(lastKey), kTimeoutMs + kLatenessMs);
-    // The key goes wherever the compositor sends it; the saver ends all the same, once its
-    // grace period is over, and the terminal has the focus again.
+    // The key goes to the terminal, never to an X window; the compositor's word ends the saver
+    // all the same, once its grace period is over, and the terminal keeps the focus.
     Sleep(kGraceMs + 500);
     ASSERT_NE(Saver(), 0u);
+    FocusTerminal();
+    ASSERT_NE(Saver(), 0u) << "a change of focus is no input";
     TypeKey();
     EXPECT_TRUE(WaitUntil([&] { return Saver() == 0; }, 2000)) << orvane.Output();
     EXPECT_TRUE(WaitUntil([&] { return m_sway.FocusedApp() == "foot"; }, 3000));
