@@ -5,7 +5,7 @@
 #include "mlib/MString.h"
 #include "saver/EffectFactory.h"
 #include "saver/SaverEffect.h"
-#include "setup/SaverSettings.h"
+#include "settings/SaverSettings.h"
 #include "watch/SaverController.h"
 
 int ControlPanel::s_nLastSelection = -2;

@@ -10,13 +10,13 @@
 #include "app/FamilyMessages.h"
 #include "app/SaverApp.h"
 #include "caltime/CalTimeLibrary.h"
+#include "drawing/SysColorCache.h"
 #include "mlib/MString.h"
 #include "mlib/WindowPlacement.h"
 #include "platform/core/Platform.h"
 #include "platform/fw/CWinApp.h"
 #include "saver/SaverWindowClass.h"
-#include "saver/SysColorCache.h"
-#include "setup/SaverSettings.h"
+#include "settings/SaverSettings.h"
 #include "watch/SaverController.h"
 
 namespace {

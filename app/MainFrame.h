@@ -13,8 +13,8 @@
 #pragma once
 
 #include "platform/fw/CFrameWnd.h"
-#include "setup/MProfileBool.h"
-#include "setup/MProfileWindowPos.h"
+#include "settings/MProfileBool.h"
+#include "settings/MProfileWindowPos.h"
 
 class ControlPanel;
 class SaverController;

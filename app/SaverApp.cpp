@@ -4,7 +4,7 @@
 #include "app/MainFrame.h"
 #include "saver/SaverEffect.h"
 #include "saver/SaverWindowClass.h"
-#include "setup/SaverSettings.h"
+#include "settings/SaverSettings.h"
 #include "setup/SetupDialog.h"
 #include "watch/SaverController.h"
 

@@ -1,7 +1,7 @@
 #include "controls/DateDisplay.h"
 
 #include "controls/LaunchDateApp.h"
-#include "saver/ClientVisibility.h"
+#include "drawing/ClientVisibility.h"
 
 void DateDisplay::ShortenDateText(const CalTime& date, MString& text, const char* longDirective,
                                   const char* shortDirective) {

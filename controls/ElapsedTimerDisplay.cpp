@@ -1,7 +1,7 @@
 #include "controls/ElapsedTimerDisplay.h"
 
 #include "caltime/CalTime.h"
-#include "saver/ClientVisibility.h"
+#include "drawing/ClientVisibility.h"
 
 ElapsedTimerDisplay::ElapsedTimerDisplay() {
     m_elapsed.Restart();

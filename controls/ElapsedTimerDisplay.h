@@ -6,7 +6,7 @@
 #pragma once
 
 #include "controls/LiveStatusLine.h"
-#include "saver/TickStopwatch.h"
+#include "drawing/TickStopwatch.h"
 
 constexpr const char* kElapsedTimerDisplayClassName = "VELKDILTIMER32";
 

@@ -13,7 +13,7 @@
 
 #include "caltime/CalTime.h"
 #include "controls/StatusLine.h"
-#include "saver/TickStopwatch.h"
+#include "drawing/TickStopwatch.h"
 
 class LiveStatusLine : public StatusLine {
 public:

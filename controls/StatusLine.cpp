@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "saver/ClientVisibility.h"
-#include "saver/DrawGuards.h"
-#include "saver/SysColorCache.h"
+#include "drawing/ClientVisibility.h"
+#include "drawing/DrawGuards.h"
+#include "drawing/SysColorCache.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "caltime/CalTime.h"
 #include "controls/LaunchDateApp.h"
-#include "saver/ClientVisibility.h"
+#include "drawing/ClientVisibility.h"
 
 void TimeDisplay::OnTick() {
     if (!IsClientVisible(m_hWnd))

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "setup/MProfile.h"
+#include "platform/core/WinKernel.h"
 
 const MRuntimeClass MEditInt::s_runtimeClass = {"MEditInt", sizeof(MEditInt), 0xFFFF, nullptr,
                                                 &MEdit::s_runtimeClass};
@@ -11,12 +11,21 @@ const MRuntimeClass MEditInt::s_runtimeClass = {"MEditInt", sizeof(MEditInt), 0x
 namespace {
 // Only this many leading characters of the text take part in the range check.
 constexpr int32_t kCheckedLength = 6;
+// Room a separator is read into: at most 254 characters come back.
+constexpr DWORD kSeparatorRoom = 255;
+
+// A key of win.ini's [intl] section, or `defaultText` when it is missing.
+MString IntlSetting(const char* key, const char* defaultText) {
+    char buffer[kSeparatorRoom] = "";
+    GetProfileStringA("intl", key, defaultText, buffer, kSeparatorRoom);
+    buffer[kSeparatorRoom - 1] = '\0';
+    return MString(buffer);
+}
 } // namespace
 
 MEditInt::MEditInt() {
-    MProfile win("win.ini", MProfile::Place::WindowsDirectory);
-    m_decimal = win.ReadString("intl", "sDecimal", ".");
-    m_thousand = win.ReadString("intl", "sThousand", ",");
+    m_decimal = IntlSetting("sDecimal", ".");
+    m_thousand = IntlSetting("sThousand", ",");
 }
 
 void MEditInt::SetRange(int32_t minimum, int32_t maximum) {

@@ -1,7 +1,7 @@
 #include "saver/BlindsEffects.h"
 
-#include "saver/ClientVisibility.h"
-#include "saver/DrawGuards.h"
+#include "drawing/ClientVisibility.h"
+#include "drawing/DrawGuards.h"
 
 namespace {
 constexpr int kMargin = 1;

@@ -1,6 +1,6 @@
 #include "saver/BounceEffect.h"
 
-#include "saver/ClientVisibility.h"
+#include "drawing/ClientVisibility.h"
 
 namespace {
 constexpr int kMargin = 1;

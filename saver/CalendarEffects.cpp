@@ -1,9 +1,9 @@
 #include "saver/CalendarEffects.h"
 
 #include "caltime/RelTime.h"
-#include "saver/ClientVisibility.h"
-#include "saver/DrawGuards.h"
-#include "saver/SysColorCache.h"
+#include "drawing/ClientVisibility.h"
+#include "drawing/DrawGuards.h"
+#include "drawing/SysColorCache.h"
 
 namespace {
 

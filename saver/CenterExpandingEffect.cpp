@@ -1,7 +1,7 @@
 #include "saver/CenterExpandingEffect.h"
 
-#include "saver/ClientVisibility.h"
-#include "saver/DrawGuards.h"
+#include "drawing/ClientVisibility.h"
+#include "drawing/DrawGuards.h"
 
 void CenterExpandingEffect::Start() {
     SaverEffect::Start();

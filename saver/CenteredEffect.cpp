@@ -1,7 +1,7 @@
 #include "saver/CenteredEffect.h"
 
-#include "saver/ClientVisibility.h"
-#include "saver/DrawGuards.h"
+#include "drawing/ClientVisibility.h"
+#include "drawing/DrawGuards.h"
 
 void CenteredEffect::Start() {
     SaverEffect::Start();

@@ -17,7 +17,7 @@
 #include "saver/SaverEffect.h"
 #include "saver/SliderEffects.h"
 #include "saver/WallpaperEffect.h"
-#include "setup/SaverSettings.h"
+#include "settings/SaverSettings.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 // tells Step when it ends (SaverEffect::RestEndTick), so no idle pass comes before then.
 #pragma once
 
-#include "saver/TickStopwatch.h"
+#include "drawing/TickStopwatch.h"
 
 class HoldTimer {
 public:

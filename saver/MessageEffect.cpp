@@ -2,10 +2,10 @@
 
 #include <cstdint>
 
+#include "drawing/ClientVisibility.h"
+#include "drawing/DrawGuards.h"
 #include "mlib/MString.h"
-#include "saver/ClientVisibility.h"
-#include "saver/DrawGuards.h"
-#include "setup/SaverSettings.h"
+#include "settings/SaverSettings.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "saver/ClientVisibility.h"
-#include "saver/DrawGuards.h"
+#include "drawing/ClientVisibility.h"
+#include "drawing/DrawGuards.h"
 
 namespace {
 constexpr int kStep = 2;

@@ -3,11 +3,10 @@
 #include <cstdint>
 
 #include "caltime/CalTime.h"
+#include "drawing/DrawGuards.h"
+#include "drawing/ScratchBitmapPool.h"
 #include "platform/core/Platform.h"
-#include "saver/DrawGuards.h"
-#include "saver/ScratchBitmapPool.h"
-#include "setup/SaverSettings.h"
-#include "watch/SaverController.h"
+#include "settings/SaverSettings.h"
 
 namespace {
 
@@ -292,32 +291,32 @@ void SaverEffect::OnDestroy() {
 
 void SaverEffect::OnMouseMove(UINT flags, POINT point) {
     if (Forwarding())
-        m_pController->OnMouseMove(flags, point);
+        m_pInputSink->OnMouseMove(flags, point);
 }
 
 void SaverEffect::OnKeyUp(UINT vk, UINT repeat, UINT flags) {
     if (Forwarding())
-        m_pController->OnKeyUp(vk, repeat, flags);
+        m_pInputSink->OnKeyUp(vk, repeat, flags);
 }
 
 void SaverEffect::OnSysKeyUp(UINT vk, UINT repeat, UINT flags) {
     if (Forwarding())
-        m_pController->OnSysKeyUp(vk, repeat, flags);
+        m_pInputSink->OnSysKeyUp(vk, repeat, flags);
 }
 
 void SaverEffect::OnLButtonUp(UINT flags, POINT point) {
     if (Forwarding())
-        m_pController->OnLButtonUp(flags, point);
+        m_pInputSink->OnLButtonUp(flags, point);
 }
 
 void SaverEffect::OnMButtonUp(UINT flags, POINT point) {
     if (Forwarding())
-        m_pController->OnMButtonUp(flags, point);
+        m_pInputSink->OnMButtonUp(flags, point);
 }
 
 void SaverEffect::OnRButtonUp(UINT flags, POINT point) {
     if (Forwarding())
-        m_pController->OnRButtonUp(flags, point);
+        m_pInputSink->OnRButtonUp(flags, point);
 }
 
 BOOL SaverEffect::OnSetCursor(HWND hwnd, UINT hitTest, UINT message) {

@@ -16,7 +16,7 @@
 //     Step, which for an animated effect draws the next frame (Draw with fromPaint = false on
 //     a window context) at most once per step interval.
 //   - With input forwarding on (the controller's full-screen saver), pointer moves and key and
-//     button releases go to the SaverController and the pointer stays hidden.
+//     button releases go to the input sink (SaverInputSink) and the pointer stays hidden.
 //
 // Every frame is built off screen and copied to the window in one blit. The shared canvas is a
 // process-wide memory context holding the picture with a margin of background colour, built
@@ -28,14 +28,14 @@
 #include <memory>
 #include <optional>
 
+#include "drawing/TickStopwatch.h"
 #include "platform/Win.h"
 #include "platform/fw/CStatic.h"
 #include "saver/PictureBitmap.h"
-#include "saver/TickStopwatch.h"
+#include "saver/SaverInputSink.h"
 
 class MemoryDC;
 class PooledBitmap;
-class SaverController;
 
 class SaverEffect : public CStatic {
 public:
@@ -86,7 +86,7 @@ public:
 
     void SetBackgroundColor(COLORREF color) { m_backgroundColor = color; }
     void SetInputForwarding(bool forward) { m_inputForwarding = forward; }
-    void SetController(SaverController* controller) { m_pController = controller; }
+    void SetInputSink(SaverInputSink* sink) { m_pInputSink = sink; }
 
     // Replaces the picture by the file of the Bitmap setting or, when that is empty or cannot
     // be read, by the built-in picture. False (and no picture) when neither can be loaded.
@@ -129,7 +129,7 @@ public:
     bool IsInputForwarding() const { return m_inputForwarding; }
     bool IsAnimated() const { return m_animated; }
     int GetStepInterval() const { return m_stepInterval; }
-    SaverController* GetController() const { return m_pController; }
+    SaverInputSink* GetInputSink() const { return m_pInputSink; }
     int GetCanvasWidth() const { return m_canvasWidth; }
     int GetCanvasHeight() const { return m_canvasHeight; }
     int GetRememberedDay() const { return m_rememberedDay; }
@@ -179,13 +179,13 @@ protected:
     bool m_animated = true;
     int m_stepInterval = 0;
     TickStopwatch m_stepStopwatch;
-    SaverController* m_pController = nullptr;
+    SaverInputSink* m_pInputSink = nullptr;
     int m_canvasWidth = 0;
     int m_canvasHeight = 0;
     int m_rememberedDay = 0;
 
 private:
-    bool Forwarding() const { return m_inputForwarding && m_pController; }
+    bool Forwarding() const { return m_inputForwarding && m_pInputSink; }
     // Asks the message loop for the idle pass of the next step.
     void RequestNextStep() const;
 };

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "saver/ClientVisibility.h"
+#include "drawing/ClientVisibility.h"
 
 namespace {
 constexpr int kMargin = 2;

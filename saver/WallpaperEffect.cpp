@@ -1,7 +1,7 @@
 #include "saver/WallpaperEffect.h"
 
-#include "saver/ClientVisibility.h"
-#include "saver/DrawGuards.h"
+#include "drawing/ClientVisibility.h"
+#include "drawing/DrawGuards.h"
 
 void WallpaperEffect::Start() {
     SaverEffect::Start();

@@ -10,7 +10,7 @@
 #include "platform/fw/CFontDialog.h"
 #include "resources/SetupTemplate.h"
 #include "saver/SaverEffect.h"
-#include "setup/SaverSettings.h"
+#include "settings/SaverSettings.h"
 
 using namespace setup_template;
 

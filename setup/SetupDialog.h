@@ -22,8 +22,8 @@
 #include "mlib/MDialog.h"
 #include "mlib/MEdit.h"
 #include "platform/fw/CScrollBar.h"
+#include "settings/MProfileLong.h"
 #include "setup/HotKeyPicker.h"
-#include "setup/MProfileLong.h"
 
 class ColorSwatch;
 

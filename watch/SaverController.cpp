@@ -5,7 +5,7 @@
 #include "mlib/MString.h"
 #include "saver/EffectFactory.h"
 #include "saver/SaverEffect.h"
-#include "setup/SaverSettings.h"
+#include "settings/SaverSettings.h"
 #include "watch/HotKeyManager.h"
 
 namespace {
@@ -196,7 +196,7 @@ void SaverController::Activate() {
     m_dwLastPointerPos = 0;
     m_bActive = TRUE;
     m_pSaver->SetInputForwarding(true);
-    m_pSaver->SetController(this);
+    m_pSaver->SetInputSink(this);
     KillTimer(kIdleTimerId);
     SetCursor(nullptr);
     m_dwActivationTick = GetTickCount();

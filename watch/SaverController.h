@@ -16,21 +16,22 @@
 // Activate asks the EffectFactory for the full-screen saver, hides the pointer and stops the
 // idle check; it is refused while the saver runs, while the watch is suspended, and while a
 // window of class "CBT" exists. The saver window forwards pointer moves and key and button
-// releases to the six input handlers below (the controller's own window routes the same
-// messages to them). From two seconds after activation on, a release or a pointer move of 5
-// pixels or more on either axis dismisses the saver: arrow pointer back, saver destroyed, the
-// window that was in the foreground before made active again, the monitor's count reset and
-// both timers started again.
+// releases to the six input handlers below, the controller being its SaverInputSink (the
+// controller's own window routes the same messages to them). From two seconds after activation
+// on, a release or a pointer move of 5 pixels or more on either axis dismisses the saver: arrow
+// pointer back, saver destroyed, the window that was in the foreground before made active again,
+// the monitor's count reset and both timers started again.
 //
 // The application's idle processing calls StepIdle, which animates the running saver.
 #pragma once
 
 #include "platform/fw/CWnd.h"
+#include "saver/SaverInputSink.h"
 #include "watch/ActivityMonitorLink.h"
 
 class SaverEffect;
 
-class SaverController : public CWnd {
+class SaverController : public CWnd, public SaverInputSink {
 public:
     static constexpr UINT_PTR kIdleTimerId = 1;
     static constexpr UINT_PTR kSleepTimerId = 2;
@@ -82,7 +83,7 @@ public:
     // is activated and restored.
     static void BringToFront(HWND hwnd);
 
-    // ---- Input forwarded by the running saver window ----
+    // ---- Input forwarded by the running saver window (and the window's own handlers) ----
     void OnMouseMove(UINT flags, POINT point) override;
     void OnKeyUp(UINT vk, UINT repeat, UINT flags) override;
     void OnSysKeyUp(UINT vk, UINT repeat, UINT flags) override;

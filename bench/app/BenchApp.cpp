@@ -50,6 +50,7 @@
 #include <vector>
 
 #include "caltime/CalTimeRef.h"
+#include "drawing/ScratchBitmapPool.h"
 #include "mlib/MString.h"
 #include "platform/Win.h"
 #include "platform/backend/headless/Headless.h"
@@ -57,8 +58,7 @@
 #include "platform/core/Platform.h"
 #include "saver/EffectFactory.h"
 #include "saver/SaverEffect.h"
-#include "saver/ScratchBitmapPool.h"
-#include "setup/SaverSettings.h"
+#include "settings/SaverSettings.h"
 #include "tests/e2e/support/ChildProcess.h"
 #include "tests/e2e/support/PrivateSessionBus.h"
 #include "tests/e2e/support/XSession.h"

@@ -14,7 +14,7 @@
 #include "platform/fw/CWinApp.h"
 #include "saver/EffectFactory.h"
 #include "saver/SaverEffect.h"
-#include "setup/SaverSettings.h"
+#include "settings/SaverSettings.h"
 
 namespace {
 

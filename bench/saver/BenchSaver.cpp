@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "drawing/ScratchBitmapPool.h"
 #include "platform/Win.h"
 #include "platform/backend/headless/Headless.h"
 #include "saver/BlindsEffects.h"
@@ -24,7 +25,6 @@
 #include "saver/EraserEffect.h"
 #include "saver/ReflectionEffects.h"
 #include "saver/SaverEffect.h"
-#include "saver/ScratchBitmapPool.h"
 #include "saver/SliderEffects.h"
 
 namespace {

@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "platform/core/BackendDriver.h"
-#include "platform/gdi/WinGdi.h"
 #include "platform/core/PaintServices.h"
 #include "platform/core/WinUser.h"
 #include "platform/core/WindowSystem.h"
@@ -108,21 +107,20 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return static_cast<LRESULT>(w->text.size());
     case WM_PAINT: {
         // Beginning and ending a paint validates, and erases when asked to.
-        PAINTSTRUCT ps;
-        if (BeginPaint(hwnd, &ps))
-            EndPaint(hwnd, &ps);
-        else
+        auto paint = platform::Paint().paintDefault;
+        if (!paint || !paint(hwnd))
             ValidateRect(hwnd, nullptr);
         return 0;
     }
     case WM_ERASEBKGND: {
         // The class background brush, when the class has one.
         HBRUSH brush = w->cls ? w->cls->background : nullptr;
-        if (!brush || !wParam)
+        auto fill = platform::Paint().fillRect;
+        if (!brush || !wParam || !fill)
             return 0;
         RECT r;
         GetClientRect(hwnd, &r);
-        FillRect(reinterpret_cast<HDC>(wParam), &r, brush);
+        fill(reinterpret_cast<HDC>(wParam), r, brush);
         return 1;
     }
     case WM_NCPAINT:

@@ -1,9 +1,11 @@
-// Drawing of the window system's default processing that belongs to the control library: the
-// non-client frame (caption, borders, menu bar), the plain static control, control colours and
-// menu keys. The control library installs these; until then the frame is not drawn. (Default
-// painting and background erasing use the GDI directly.)
+// Drawing of the window system's default processing that belongs to the layers above the core.
+// The drawing layer installs default painting, background erasing and its object count (when the
+// program starts) and icon pictures; the control library installs the non-client frame (caption,
+// borders, menu bar), the plain static control, control colours and menu keys (until then the frame
+// is not drawn).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -19,6 +21,11 @@ struct IconPicture {
 };
 
 struct PaintServices {
+    // WM_PAINT default: begin and end a paint, which validates the update region and erases it
+    // when asked to; false when no paint could begin.
+    bool (*paintDefault)(HWND hwnd) = nullptr;
+    // WM_ERASEBKGND default: fill a rectangle of a device context with a brush.
+    void (*fillRect)(HDC dc, const RECT& rect, HBRUSH brush) = nullptr;
     // WM_NCPAINT default: draw the frame, caption and menu bar.
     void (*paintNonClient)(HWND hwnd) = nullptr;
     // WM_CTLCOLOR... default: the brush and colours for a control.
@@ -31,6 +38,8 @@ struct PaintServices {
     void (*paintStatic)(HWND hwnd) = nullptr;
     // Keyboard access to the menu bar (F10, Alt, Alt+letter); returns whether handled.
     bool (*menuKey)(HWND hwnd, UINT vk, UINT charCode) = nullptr;
+    // The GDI objects and device contexts alive, stock and shared objects excluded (leak tests).
+    size_t (*liveObjectCount)() = nullptr;
     // Every picture an icon holds (one per size), for the display's window icons. The drawing
     // layer installs it when it makes its first icon.
     std::vector<IconPicture> (*iconPictures)(HICON icon) = nullptr;

@@ -3,12 +3,29 @@
 #include <string>
 
 #include "platform/fw/CWinApp.h"
+#include "platform/ui/Install.h"
 
 namespace afx {
-FrameServices& Frame() {
-    static FrameServices services;
-    return services;
+
+namespace {
+
+FrameServices s_services;
+
+void TakeFrameLoaders(const platform::ui::FrameLoaders& loaders) {
+    s_services.loadMenu = loaders.loadMenu;
+    s_services.loadAccelerators = loaders.loadAccelerators;
+    s_services.translateAccelerator = loaders.translateAccelerator;
 }
+
+} // namespace
+
+FrameServices& Frame() {
+    // The control library hands its loaders over once it is installed (at once if it is).
+    static const bool s_hooked = (platform::ui::SetFrameHook(TakeFrameLoaders), true);
+    (void)s_hooked;
+    return s_services;
+}
+
 } // namespace afx
 
 BOOL CFrameWnd::PreCreateWindow(CREATESTRUCTA& cs) {

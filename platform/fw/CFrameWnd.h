@@ -30,7 +30,8 @@ protected:
 };
 
 namespace afx {
-// Menus and accelerator tables come from the control library; it installs these when linked.
+// Menus and accelerator tables come from the control library: it hands them over through its
+// frame hook (platform/ui/Install.h) once it is installed.
 struct FrameServices {
     HMENU (*loadMenu)(UINT id) = nullptr;
     HACCEL (*loadAccelerators)(UINT id) = nullptr;

@@ -2,7 +2,6 @@
 
 #include "platform/core/PaintServices.h"
 #include "platform/core/Platform.h"
-#include "platform/fw/CFrameWnd.h"
 #include "platform/ui/ButtonControl.h"
 #include "platform/ui/ComboBoxControl.h"
 #include "platform/ui/Control.h"
@@ -15,12 +14,6 @@
 #include "platform/ui/ScrollBarControl.h"
 #include "platform/ui/StaticControl.h"
 #include "platform/ui/WindowObjects.h"
-
-// The framework's frame services, when the framework is linked in. The control library does not
-// depend on the framework; the framework depends on it.
-namespace afx {
-FrameServices& Frame() __attribute__((weak));
-}
 
 namespace platform::ui {
 
@@ -68,6 +61,21 @@ int TranslateFrameAccelerator(HWND hwnd, HACCEL table, MSG* msg) {
     return TranslateAcceleratorA(hwnd, table, msg);
 }
 
+// The framework's hook, when a framework is linked in and has asked for the loaders. The control
+// library does not depend on the framework; the framework depends on it.
+FrameHook s_frameHook = nullptr;
+bool s_frameLoadersReady = false;
+
+void HandOverFrameLoaders() {
+    if (!s_frameHook || !s_frameLoadersReady)
+        return;
+    FrameLoaders loaders;
+    loaders.loadMenu = LoadFrameMenu;
+    loaders.loadAccelerators = LoadFrameAccelerators;
+    loaders.translateAccelerator = TranslateFrameAccelerator;
+    s_frameHook(loaders);
+}
+
 } // namespace
 
 void Install() {
@@ -79,17 +87,20 @@ void Install() {
     p.nonClientButtonDown = NonClientButtonDown;
     p.paintStatic = PaintPlainStatic;
     p.menuKey = MenuKey;
-    if (afx::Frame) {
-        afx::FrameServices& f = afx::Frame();
-        f.loadMenu = LoadFrameMenu;
-        f.loadAccelerators = LoadFrameAccelerators;
-        f.translateAccelerator = TranslateFrameAccelerator;
-    }
+    s_frameLoadersReady = true;
+    HandOverFrameLoaders();
     paint::CaptionFont();
     if (!s_installed) {
         s_installed = true;
         AddSystemClassRegistrar(RegisterClassesOfDesktop);
     }
+}
+
+FrameHook SetFrameHook(FrameHook hook) {
+    FrameHook old = s_frameHook;
+    s_frameHook = hook;
+    HandOverFrameLoaders();
+    return old;
 }
 
 } // namespace platform::ui

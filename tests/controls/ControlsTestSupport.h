@@ -11,13 +11,13 @@
 #include <string>
 
 #include "controls/DisplayClasses.h"
+#include "drawing/ScratchBitmapPool.h"
+#include "drawing/SysColorCache.h"
 #include "mlib/MString.h"
 #include "platform/Win.h"
 #include "platform/backend/headless/Headless.h"
 #include "platform/fw/CWnd.h"
 #include "platform/ui/Install.h"
-#include "saver/ScratchBitmapPool.h"
-#include "saver/SysColorCache.h"
 
 namespace controlstest {
 

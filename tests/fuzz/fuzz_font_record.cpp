@@ -11,8 +11,8 @@
 #include <cstring>
 #include <string>
 
-#include "setup/MProfile.h"
-#include "setup/MProfileFont.h"
+#include "settings/MProfile.h"
+#include "settings/MProfileFont.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 namespace {

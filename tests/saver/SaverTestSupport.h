@@ -1,5 +1,5 @@
 // Shared pieces of the saver's tests: bitmap files made to order, a capture of the headless
-// screen, a recording controller, and a fixture that gives every test a fresh 640 x 480 desktop,
+// screen, a recording input sink, and a fixture that gives every test a fresh 640 x 480 desktop,
 // empty settings, the date library's program reference, and ends the effects it made.
 #pragma once
 
@@ -16,12 +16,12 @@
 #include <vector>
 
 #include "caltime/CalTimeRef.h"
+#include "drawing/ScratchBitmapPool.h"
 #include "platform/Win.h"
 #include "platform/backend/headless/Headless.h"
 #include "saver/SaverEffect.h"
-#include "saver/ScratchBitmapPool.h"
-#include "setup/SaverSettings.h"
-#include "watch/SaverController.h"
+#include "saver/SaverInputSink.h"
+#include "settings/SaverSettings.h"
 
 namespace savertest {
 
@@ -262,9 +262,9 @@ inline std::string Describe(const RECT& r) {
     EXPECT_TRUE(::savertest::SameRect((actual), RECT{(l), (t), (r), (b)}))                         \
         << "got " << ::savertest::Describe(actual)
 
-// ---- A controller that records the input forwarded to it -----------------------------------
+// ---- An input sink that records the input forwarded to it ----------------------------------
 
-class RecordingController : public SaverController {
+class RecordingSink : public SaverInputSink {
 public:
     std::vector<std::string> calls;
 

@@ -2,8 +2,8 @@
 
 #include "SaverTestSupport.h"
 #include "caltime/CalTime.h"
+#include "drawing/SysColorCache.h"
 #include "saver/CalendarEffects.h"
-#include "saver/SysColorCache.h"
 
 namespace {
 

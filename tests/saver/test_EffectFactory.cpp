@@ -160,8 +160,8 @@ TEST_F(EffectFactoryTest, InThePreviewInputDoesNothing) {
     SaverSettings::ScreenSaver().Write("Bounce");
     HWND panel = Panel(0, 0, 400, 300);
     SaverEffect* effect = Make(panel, RECT{0, 0, 200, 150}, WS_CHILD);
-    RecordingController controller;
-    effect->SetController(&controller); // but forwarding stays off
+    RecordingSink sink;
+    effect->SetInputSink(&sink); // but forwarding stays off
     SetFocus(effect->GetSafeHwnd());
     SetCursor(nullptr);
     headless::MovePointer(50, 50);
@@ -169,7 +169,7 @@ TEST_F(EffectFactoryTest, InThePreviewInputDoesNothing) {
     headless::ButtonDown(0);
     headless::ButtonUp(0);
     headless::PumpUntilIdle();
-    EXPECT_TRUE(controller.calls.empty());
+    EXPECT_TRUE(sink.calls.empty());
     EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, IDC_ARROW));
 }
 

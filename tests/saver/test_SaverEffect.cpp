@@ -219,17 +219,17 @@ TEST_F(SaverEffectTest, TheDayRepaintDoesNotErase) {
 
 // ---- Messages ----------------------------------------------------------------------------------
 
-TEST_F(SaverEffectTest, InputIsForwardedOnlyWithForwardingOnAndAController) {
+TEST_F(SaverEffectTest, InputIsForwardedOnlyWithForwardingOnAndASink) {
     auto* effect = FullScreen<CountingEffect>();
-    RecordingController controller;
+    RecordingSink sink;
     SetFocus(effect->GetSafeHwnd());
     headless::MovePointer(100, 100);
     headless::KeyUp('A');
     headless::PumpUntilIdle();
-    effect->SetController(&controller);
+    effect->SetInputSink(&sink);
     headless::MovePointer(110, 100);
     headless::PumpUntilIdle();
-    EXPECT_TRUE(controller.calls.empty());
+    EXPECT_TRUE(sink.calls.empty());
     effect->SetInputForwarding(true);
     headless::MovePointer(120, 105);
     headless::KeyDown('B');
@@ -243,16 +243,16 @@ TEST_F(SaverEffectTest, InputIsForwardedOnlyWithForwardingOnAndAController) {
     headless::PumpUntilIdle();
     const std::vector<std::string> expected{"move 0 120 105", "keyup 66 1 0", "lbuttonup 0 120 105",
                                             "rbuttonup 0 120 105", "mbuttonup 0 120 105"};
-    EXPECT_EQ(controller.calls, expected);
+    EXPECT_EQ(sink.calls, expected);
 }
 
 TEST_F(SaverEffectTest, SystemKeyReleasesAreForwarded) {
     auto* effect = FullScreen<CountingEffect>();
-    RecordingController controller;
-    effect->SetController(&controller);
+    RecordingSink sink;
+    effect->SetInputSink(&sink);
     effect->SetInputForwarding(true);
     SendMessageA(effect->GetSafeHwnd(), WM_SYSKEYUP, VK_F10, 1);
-    EXPECT_EQ(controller.calls, std::vector<std::string>{"syskeyup 121 1 0"});
+    EXPECT_EQ(sink.calls, std::vector<std::string>{"syskeyup 121 1 0"});
 }
 
 TEST_F(SaverEffectTest, WithForwardingThePointerStaysHiddenAndNothingRepaints) {

@@ -12,15 +12,15 @@
 #include <unistd.h>
 #include <vector>
 
-#include "TempProfile.h"
 #include "controls/ColorSwatch.h"
 #include "controls/DisplayClasses.h"
+#include "drawing/ScratchBitmapPool.h"
 #include "platform/fw/CWinApp.h"
 #include "resources/SetupTemplate.h"
 #include "saver/SaverEffect.h"
-#include "saver/ScratchBitmapPool.h"
-#include "setup/SaverSettings.h"
+#include "settings/SaverSettings.h"
 #include "tests/platform/ui/UiTestSupport.h"
+#include "tests/settings/TempProfile.h"
 
 using namespace setup_template;
 using uitest::ModalScript;

@@ -13,7 +13,7 @@
 #include "platform/Win.h"
 #include "platform/backend/headless/Headless.h"
 #include "platform/fw/CFrameWnd.h"
-#include "setup/SaverSettings.h"
+#include "settings/SaverSettings.h"
 #include "tools/velkkw16/ActivityMonitor.h"
 #include "watch/HotKeyManager.h"
 #include "watch/SaverController.h"

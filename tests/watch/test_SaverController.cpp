@@ -146,7 +146,7 @@ TEST_F(SaverControllerTest, AnActivationCoversTheScreenHidesThePointerAndStopsTh
     EXPECT_TRUE(IsWindowVisible(saver));
     EXPECT_EQ(GetCursor(), nullptr);
     EXPECT_TRUE(c.GetSaver()->IsInputForwarding());
-    EXPECT_EQ(c.GetSaver()->GetController(), &c);
+    EXPECT_EQ(c.GetSaver()->GetInputSink(), &c);
     EXPECT_EQ(c.GetLastPointerPos(), 0u);
     // A still effect asks for no more idle time; see below for an animated one.
     EXPECT_FALSE(c.StepIdle(0));

@@ -25,8 +25,8 @@
 #include "platform/ui/Install.h"
 #include "platform/ui/ModalLoop.h"
 #include "resources/SetupTemplate.h"
+#include "settings/SaverSettings.h"
 #include "setup/HotKeyPicker.h"
-#include "setup/SaverSettings.h"
 #include "setup/SetupDialog.h"
 
 namespace fs = std::filesystem;

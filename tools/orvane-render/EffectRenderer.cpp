@@ -7,7 +7,7 @@
 #include "platform/core/Platform.h"
 #include "saver/EffectFactory.h"
 #include "saver/SaverEffect.h"
-#include "setup/SaverSettings.h"
+#include "settings/SaverSettings.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include "app/SaverApp.h"
 #include "caltime/CalTimeRef.h"
 #include "controls/DisplayClasses.h"
+#include "drawing/SysColorCache.h"
 #include "platform/Win.h"
 #include "platform/backend/headless/Headless.h"
 #include "platform/ui/Install.h"
 #include "platform/ui/ModalLoop.h"
-#include "saver/SysColorCache.h"
 #include "tools/velkkw16/ActivityMonitor.h"
 
 namespace {

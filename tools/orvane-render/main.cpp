@@ -17,7 +17,7 @@
 #include "mlib/MString.h"
 #include "platform/backend/headless/Headless.h"
 #include "saver/EffectFactory.h"
-#include "setup/SaverSettings.h"
+#include "settings/SaverSettings.h"
 
 namespace {
 

@@ -5,14 +5,11 @@
 
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/core/InputSink.h"
+#include "platform/core/PaintServices.h"
 #include "platform/core/Platform.h"
 #include "platform/core/SaverService.h"
 #include "platform/core/WinUser.h"
 #include "platform/core/WindowSystem.h"
-
-namespace platform::gdi {
-size_t LiveObjectCount() __attribute__((weak));
-}
 
 namespace headless {
 
@@ -218,7 +215,8 @@ void UseRealClock(bool real) { Desk().UseRealClock(real); }
 size_t LiveWindowCount() { return platform::WindowSystem::Get().windows.Count(); }
 
 size_t LiveGdiObjectCount() {
-    return platform::gdi::LiveObjectCount ? platform::gdi::LiveObjectCount() : 0;
+    auto count = platform::Paint().liveObjectCount;
+    return count ? count() : 0;
 }
 
 size_t LiveTimerCount() { return platform::WindowSystem::Get().timers.Count(); }

@@ -18,6 +18,10 @@
 //
 // Losing the connection to the server ends the program: the core is told (DisplayLost) and the
 // process exits at once, leaving the files it has written as they are.
+//
+// The implementation is split by concern, one file each (see the sections below): X11Backend.cpp
+// opens, waits and starts programs; X11BackendWindows, X11BackendInput, X11BackendHotKeys,
+// X11BackendDrawing and X11BackendRequests hold the rest.
 #pragma once
 
 #include <map>
@@ -152,18 +156,12 @@ private:
         unsigned mask = 0;
     };
 
-    // ---- Events ----
+    // ---- Waiting and programs (X11Backend.cpp) ----
     void DrainEvents();
-    void HandleEvent(_XEvent& event);
-    void HandleKey(_XEvent& event, TopLevel* tl);
-    void HandleButton(_XEvent& event);
-    void HandleConfigure(_XEvent& event, TopLevel& tl);
-    void HandleProperty(_XEvent& event, TopLevel* tl);
-    void HandleClientMessage(_XEvent& event);
-    void HandleForeignEvent(_XEvent& event);
     void AfterEvents();
+    void ReapChildren();
 
-    // ---- Our windows ----
+    // ---- Our windows (X11BackendWindows.cpp) ----
     TopLevel* Find(HWND hwnd);
     TopLevel* FindByXid(XId xid);
     void ApplyHints(TopLevel& tl);
@@ -174,29 +172,40 @@ private:
     void Iconify(TopLevel& tl);
     void Hide(TopLevel& tl);
     void PrepareFirstMap(TopLevel& tl);
-    void CaptureScreenInto(TopLevel& tl);
-    void PushDamage(TopLevel& tl);
     void SyncAll();
+    void SetNetWmState(TopLevel& tl, bool fullScreen, bool above);
+    void PublishIcon(TopLevel& tl);
+    // Larger icon pictures are left out of _NET_WM_ICON (a 256-pixel one alone is 256 KiB).
+    static constexpr int kMaxIconSide = 128;
+
+    // ---- Input, focus and grabs (X11BackendInput.cpp) ----
+    void HandleEvent(_XEvent& event);
+    void HandleKey(_XEvent& event, TopLevel* tl);
+    void HandleButton(_XEvent& event);
+    void HandleConfigure(_XEvent& event, TopLevel& tl);
+    void HandleProperty(_XEvent& event, TopLevel* tl);
     void SyncActive();
     void RequestFocus(TopLevel& tl);
     void TryGrab(TopLevel& tl);
     void ReleaseGrab(TopLevel& tl);
     void RetryGrabs();
     unsigned long CursorFor(HCURSOR cursor);
-    void SetNetWmState(TopLevel& tl, bool fullScreen, bool above);
-    void PublishState(TopLevel& tl);
-    void PublishIcon(TopLevel& tl);
-    // Larger icon pictures are left out of _NET_WM_ICON (a 256-pixel one alone is 256 KiB).
-    static constexpr int kMaxIconSide = 128;
 
-    // ---- Keys ----
+    // ---- Hot keys (X11BackendHotKeys.cpp) ----
     void FindNumLockMask();
     bool GrabCombination(const HotKeyGrab& grab);
     void UngrabCombination(const HotKeyGrab& grab);
     void RegrabHotKeys();
     std::vector<unsigned> LockVariants() const;
 
-    // ---- Other programs ----
+    // ---- Drawing (X11BackendDrawing.cpp) ----
+    void CaptureScreenInto(TopLevel& tl);
+    void PushDamage(TopLevel& tl);
+
+    // ---- Other programs (X11BackendRequests.cpp) ----
+    void PublishState(TopLevel& tl);
+    void HandleClientMessage(_XEvent& event);
+    void HandleForeignEvent(_XEvent& event);
     bool SpeaksOurProtocol(XId window);
     // The window of another program has gone: the core drops its proxy.
     void ForgetForeign(uint64_t nativeId);
@@ -207,9 +216,8 @@ private:
     void PostClientMessage(XId window, XId type, const long (&data)[5]);
     void Answer(XId replyWindow, unsigned long serial, LRESULT result);
     unsigned long NextSerial();
-    // Waits for the answer to `serial`, handling every other event meanwhile.
-    // Waits for the answer to `serial`; also gives up when `followedId` (a followed window of
-    // another program, 0 for none) goes away meanwhile.
+    // Waits for the answer to `serial`, handling every other event meanwhile; also gives up when
+    // `followedId` (a followed window of another program, 0 for none) goes away meanwhile.
     std::optional<LRESULT> AwaitAnswer(unsigned long serial, DWORD timeoutMs,
                                        uint64_t followedId = 0);
     // Asks the program of `window` (one of this platform) to do `op` itself and waits for its
@@ -217,7 +225,6 @@ private:
     std::optional<LRESULT> Request(XId window, long op, long arg);
     void HandleRequest(_XEvent& event);
     bool SendDeleteWindow(XId window);
-    void ReapChildren();
 
     std::unique_ptr<X11Connection> m_x;
     _XDisplay* m_display;

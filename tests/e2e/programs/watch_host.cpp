@@ -18,7 +18,7 @@
 #include "platform/Win.h"
 #include "platform/fw/CFrameWnd.h"
 #include "platform/fw/CWinApp.h"
-#include "setup/SaverSettings.h"
+#include "settings/SaverSettings.h"
 #include "watch/HotKeyManager.h"
 #include "watch/SaverController.h"
 

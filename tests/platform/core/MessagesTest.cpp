@@ -6,6 +6,7 @@
 #include "platform/Win.h"
 #include "platform/backend/headless/Headless.h"
 #include "platform/core/DrawTarget.h"
+#include "platform/core/PaintServices.h"
 #include "tests/platform/core/FakeDisplay.h"
 #include "platform/core/Platform.h"
 
@@ -243,6 +244,29 @@ TEST_F(MessagesTest, PaintComesOnlyForAnInvalidRegionAndUntilValidated) {
     // A hidden window is not painted.
     ShowWindow(m_window, SW_HIDE);
     EXPECT_FALSE(PeekMessageA(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE));
+}
+
+TEST_F(MessagesTest, WithoutTheDrawingLayersPaintingTheDefaultPaintStillValidates) {
+    // The default paint and erase come from the drawing layer; without them a window's paint
+    // is still taken (validated) and its background reported as not erased.
+    platform::PaintServices saved = platform::Paint();
+    platform::Paint().paintDefault = nullptr;
+    platform::Paint().fillRect = nullptr;
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    wc.lpszClassName = "PlainDefault";
+    ASSERT_NE(RegisterClassA(&wc), 0);
+    HWND w = CreateWindowExA(0, "PlainDefault", "", WS_POPUP | WS_VISIBLE, 0, 0, 50, 40, nullptr,
+                             nullptr, nullptr, nullptr);
+    headless::PumpUntilIdle();
+    RECT update;
+    EXPECT_FALSE(GetUpdateRect(w, &update, FALSE));
+    HDC dc = GetDC(w);
+    EXPECT_EQ(SendMessageA(w, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0), 0);
+    ReleaseDC(w, dc);
+    platform::Paint() = saved;
+    DestroyWindow(w);
 }
 
 TEST_F(MessagesTest, PointerInputGoesToTheWindowUnderThePointerWithItsPosition) {

@@ -6,7 +6,7 @@
 
 #include "platform/Win.h"
 #include "platform/backend/headless/Headless.h"
-#include "setup/SaverSettings.h"
+#include "settings/SaverSettings.h"
 #include "tools/orvane-render/EffectRenderer.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "platform/Win.h"
 #include "platform/backend/headless/Headless.h"
 #include "saver/SaverEffect.h"
-#include "setup/SaverSettings.h"
+#include "settings/SaverSettings.h"
 #include "tools/orvane-render/WindowRenderer.h"
 
 namespace {

@@ -1,0 +1,151 @@
+// Hot keys and idle time: the registered key combinations grabbed on the root (with every state
+// of Caps Lock and Num Lock, grabbed again when the keyboard map changes), and the user's idle
+// time, from MIT-SCREEN-SAVER or else from XInput2 raw events.
+#include "platform/backend/x11/X11Backend.h"
+
+#include <X11/Xlib.h>
+#include <X11/extensions/scrnsaver.h>
+#include <X11/keysym.h>
+
+#include "platform/backend/x11/KeyTable.h"
+#include "platform/backend/x11/X11BackendShared.h"
+#include "platform/backend/x11/X11ErrorTrap.h"
+#include "platform/core/SessionIdle.h"
+#include "platform/core/WinUser.h"
+#include "platform/core/WindowSystem.h"
+
+namespace x11 {
+
+using platform::WindowSystem;
+
+// ---- Idle time and hot keys -------------------------------------------------------------------
+
+void X11Backend::ResetIdleCount() {
+    m_saverWatch->ResetIdle();
+    // Without MIT-SCREEN-SAVER the idle time is counted here, from raw input.
+    m_lastRawInput = NowMs();
+}
+
+DWORD X11Backend::IdleSeconds() {
+    if (m_hasScreenSaverExt) {
+        XScreenSaverInfo* info = XScreenSaverAllocInfo();
+        DWORD seconds = 0;
+        if (info && XScreenSaverQueryInfo(m_display, m_root, info))
+            seconds = static_cast<DWORD>(info->idle / 1000);
+        if (info)
+            XFree(info);
+        return seconds;
+    }
+    // Take the raw input that has come meanwhile (and nothing else: this runs inside a
+    // message handler).
+    XEvent event;
+    while (XCheckTypedEvent(m_display, GenericEvent, &event))
+        HandleEvent(event);
+    uint64_t last = m_lastRawInput;
+    if (m_xiOpcode < 0) {
+        // No source on the display: the input this program saw.
+        DWORD sinceTick = GetTickCount() - WindowSystem::Get().lastInputTick;
+        return sinceTick / 1000;
+    }
+    return static_cast<DWORD>((NowMs() - last) / 1000);
+}
+
+void X11Backend::FindNumLockMask() {
+    m_numLockMask = 0;
+    XModifierKeymap* map = XGetModifierMapping(m_display);
+    if (!map)
+        return;
+    KeyCode numLock = XKeysymToKeycode(m_display, XK_Num_Lock);
+    for (int mod = 0; mod < 8 && numLock; ++mod)
+        for (int k = 0; k < map->max_keypermod; ++k)
+            if (map->modifiermap[mod * map->max_keypermod + k] == numLock)
+                m_numLockMask = 1u << mod;
+    XFreeModifiermap(map);
+}
+
+std::vector<unsigned> X11Backend::LockVariants() const {
+    std::vector<unsigned> v{0, LockMask};
+    if (m_numLockMask) {
+        v.push_back(m_numLockMask);
+        v.push_back(m_numLockMask | LockMask);
+    }
+    return v;
+}
+
+bool X11Backend::GrabCombination(const HotKeyGrab& g) {
+    if (!g.keycode)
+        return false;
+    int error = 0;
+    {
+        X11ErrorTrap trap(m_display);
+        for (unsigned variant : LockVariants())
+            XGrabKey(m_display, g.keycode, g.mask | variant, m_root, False, GrabModeAsync,
+                     GrabModeAsync);
+        error = trap.Check();
+    }
+    if (error) {
+        // Another program holds the combination (BadAccess): none of ours may stay.
+        UngrabCombination(g);
+        return false;
+    }
+    return true;
+}
+
+void X11Backend::UngrabCombination(const HotKeyGrab& g) {
+    if (!g.keycode)
+        return;
+    for (unsigned variant : LockVariants())
+        XUngrabKey(m_display, g.keycode, g.mask | variant, m_root);
+    XFlush(m_display);
+}
+
+bool X11Backend::GrabHotKey(UINT modifiers, UINT virtKey) {
+    // Under Xwayland a key grab fires only while an X window has the focus: no key of a
+    // Wayland session reaches it from the user's other programs.
+    int opcode = 0, event = 0, error = 0;
+    if (platform::IsWaylandSession() ||
+        XQueryExtension(m_display, "XWAYLAND", &opcode, &event, &error))
+        return false;
+    HotKeyGrab g;
+    g.modifiers = modifiers;
+    g.virtKey = virtKey;
+    KeySym sym = KeysymFromVirtualKey(virtKey);
+    g.keycode = sym == NoSymbol ? 0 : XKeysymToKeycode(m_display, sym);
+    if (modifiers & MOD_SHIFT)
+        g.mask |= ShiftMask;
+    if (modifiers & MOD_CONTROL)
+        g.mask |= ControlMask;
+    if (modifiers & MOD_ALT)
+        g.mask |= Mod1Mask;
+    if (modifiers & MOD_WIN)
+        g.mask |= Mod4Mask;
+    if (!GrabCombination(g))
+        return false;
+    m_hotKeys.push_back(g);
+    return true;
+}
+
+void X11Backend::UngrabHotKey(UINT modifiers, UINT virtKey) {
+    for (auto it = m_hotKeys.begin(); it != m_hotKeys.end(); ++it)
+        if (it->modifiers == modifiers && it->virtKey == virtKey) {
+            UngrabCombination(*it);
+            m_hotKeys.erase(it);
+            return;
+        }
+}
+
+void X11Backend::RegrabHotKeys() {
+    // The keyboard map changed: the keys may sit on other key codes now. A combination that
+    // another program took meanwhile stays lost.
+    std::vector<HotKeyGrab> old = m_hotKeys;
+    m_hotKeys.clear();
+    for (HotKeyGrab g : old) {
+        UngrabCombination(g);
+        KeySym sym = KeysymFromVirtualKey(g.virtKey);
+        g.keycode = sym == NoSymbol ? 0 : XKeysymToKeycode(m_display, sym);
+        if (GrabCombination(g))
+            m_hotKeys.push_back(g);
+    }
+}
+
+} // namespace x11
