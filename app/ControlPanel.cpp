@@ -61,6 +61,11 @@ void ControlPanel::ShowPrompt(UINT stringId) {
     ::SetTimer(m_hWnd, kPromptTimerId, kPromptPeriodMs, nullptr);
 }
 
+void ControlPanel::ShowNotice(const char* text) {
+    ::KillTimer(m_hWnd, kPromptTimerId);
+    SetStatusText(text);
+}
+
 void ControlPanel::SetStatusText(const char* text) {
     // The status line's object belongs to its window class; it is found through the window.
     if (auto* status = dynamic_cast<StatusLine*>(

@@ -49,6 +49,8 @@ public:
 
     // Shows string `stringId` on the status line and (re)starts the five-second clearing.
     void ShowPrompt(UINT stringId);
+    // Shows `text` on the status line until the next prompt replaces it.
+    void ShowNotice(const char* text);
     // Fills the list with the saver type names, selects the stored one and starts timer 2.
     void FillList();
     // Makes the preview of the selected type, unless it was made for this entry already.

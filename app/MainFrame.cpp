@@ -1,6 +1,8 @@
 #include "app/MainFrame.h"
 
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <strings.h>
 
 #include "about/AboutSheet.h"
@@ -11,6 +13,7 @@
 #include "drawing/SysColorCache.h"
 #include "mlib/MString.h"
 #include "mlib/WindowPlacement.h"
+#include "platform/core/Platform.h"
 #include "platform/fw/CWinApp.h"
 #include "saver/SaverWindowClass.h"
 #include "settings/SaverSettings.h"
@@ -156,12 +159,26 @@ int MainFrame::OnCreate(LPCREATESTRUCTA cs) {
     if (!CreatePanel() || !CreateController())
         return -1;
     FamilyMessages::Instance().RegisterAll();
+    TellIdleTimeProblem();
     // The companion library that would answer "System Status" is never loaded.
     if (HMENU menu = ::GetMenu(m_hWnd)) {
         ::DeleteMenu(menu, kSystemStatusCommand, MF_BYCOMMAND);
         ::DrawMenuBar(m_hWnd);
     }
     return 0;
+}
+
+void MainFrame::TellIdleTimeProblem() {
+    // A desktop that reports no idle time (a Wayland compositor without an idle protocol):
+    // the time-out can never start the saver, and the user hears why once, here.
+    const std::string problem = platform::IdleTimeProblem();
+    if (problem.empty())
+        return;
+    fprintf(stderr,
+            "orvane: %s, so the time-out will not start the saver; the active corner and "
+            "other programs' requests (org.freedesktop.ScreenSaver SetActive) still do\n",
+            problem.c_str());
+    m_pPanel->ShowNotice("No idle time from this desktop: the time-out is off");
 }
 
 void MainFrame::OnDestroy() {

@@ -52,6 +52,8 @@ public:
     BOOL CreatePanel();
     // Makes the saver controller if there is none. FALSE when its window cannot be made.
     BOOL CreateController();
+    // Tells the user once, on stderr and the status line, when the idle time cannot be known.
+    void TellIdleTimeProblem();
     // Each destroys its object's window if it still exists and deletes the object.
     void DestroyPanel();
     void DestroyController();

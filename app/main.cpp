@@ -18,7 +18,11 @@ constexpr const char* kUsage =
     "screen until you move the mouse or release a key or button.\n"
     "\n"
     "Settings: $XDG_CONFIG_HOME/velk/REVURU.INI (default ~/.config/velk/REVURU.INI).\n"
-    "Only one copy runs per display; starting it again brings the running one to the front.\n";
+    "Only one copy runs per display; starting it again brings the running one to the front.\n"
+    "\n"
+    "In a Wayland session (WAYLAND_DISPLAY or XDG_SESSION_TYPE=wayland) the idle time comes\n"
+    "from the compositor; where it reports none, the time-out is off. There is no sleep hot\n"
+    "key there, and the corners see the pointer only over X windows.\n";
 
 } // namespace
 

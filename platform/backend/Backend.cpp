@@ -6,9 +6,11 @@
 #include <memory>
 #include <string>
 
+#include "platform/backend/SessionIdlePicker.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/core/BackendDriver.h"
 #include "platform/core/Platform.h"
+#include "platform/core/SessionIdle.h"
 #include "platform/core/WindowSystem.h"
 
 namespace x11 {
@@ -32,8 +34,12 @@ std::unique_ptr<BackendDriver> CreateBackend() {
     bool wantHeadless = forced && strcmp(forced, "headless") == 0;
     const char* display = getenv("DISPLAY");
     if (!wantHeadless && display && *display && x11::CreateX11Backend) {
-        if (auto b = x11::CreateX11Backend())
+        if (auto b = x11::CreateX11Backend()) {
+            // In a Wayland session the display sees only input aimed at X windows; the
+            // session's own idle source answers instead.
+            SetSessionIdleOpener(OpenSessionIdleSource);
             return b;
+        }
         DisplayProblemText() = std::string("cannot open the X display \"") + display + "\"";
     } else if (!wantHeadless && (!display || !*display)) {
         DisplayProblemText() = "no X display (DISPLAY is not set)";
@@ -60,6 +66,7 @@ void SetBackend(std::unique_ptr<BackendDriver> backend) {
     g_backend = backend.release();
     WindowSystem::Reset();
     ResetClipboard();
+    ResetSessionIdle();
 }
 
 } // namespace platform

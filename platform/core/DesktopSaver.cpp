@@ -6,6 +6,7 @@
 #include "platform/core/BackendDriver.h"
 #include "platform/core/Clock.h"
 #include "platform/core/SaverService.h"
+#include "platform/core/SessionIdle.h"
 #include "platform/core/WinUser.h"
 #include "platform/core/WindowSystem.h"
 
@@ -54,6 +55,8 @@ void UnregisterDesktopSaver(HWND hwnd) {
         return;
     s.window = nullptr;
     s.service.reset();
+    if (s.active)
+        WatchSessionActivity(false);
     s.active = false;
     Backend().WatchDesktopSaver(false);
 }
@@ -82,6 +85,8 @@ void SetSaverActive(BOOL active) {
         return;
     s.active = on;
     s.activeSince = TickCount();
+    // Input the display does not deliver to this program (a Wayland session) ends it too.
+    WatchSessionActivity(on);
     if (s.service)
         s.service->ActiveChanged(on);
 }

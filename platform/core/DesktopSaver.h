@@ -21,9 +21,11 @@
 //   - It handles DesktopSaverMessage() with wParam a DesktopSaverRequest:
 //       Activate      start the saver at once, as the hot key does (held-off or not);
 //       Deactivate    end a running saver as a dismissal does (nothing when none runs);
-//       UserActivity  another program reported activity: the idle count has already been
-//                     restarted; a running saver ends as it would on real input, that is, only
-//                     once its grace period after activation has passed.
+//       UserActivity  another program reported activity, or (in a Wayland session) the
+//                     compositor reported input that went to another program's window: the
+//                     idle count has already been restarted; a running saver ends as it would
+//                     on real input, that is, only once its grace period after activation has
+//                     passed.
 //   - It calls SetSaverActive(TRUE) when the full-screen saver has started and
 //     SetSaverActive(FALSE) when it has ended, so other programs can ask whether it runs
 //     and for how long, and are told when that changes.

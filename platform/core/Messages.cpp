@@ -205,10 +205,6 @@ void WaitForWorkUntil(DWORD deadline) {
     Backend().WaitForEvents(d);
 }
 
-DWORD UserIdleSeconds() {
-    return Backend().IdleSeconds();
-}
-
 // Characters that the backend says a key press produced (keyboard layouts differ), so that
 // TranslateMessage makes the right WM_CHAR. Keyed by the press's message time and key; presses
 // of one key within the same millisecond queue their characters in order.

@@ -27,8 +27,12 @@ void BeginIdlePass();
 // The tick requested during the current pass, if any.
 bool IdleRequested(DWORD* tick);
 
-// Whole seconds since the user's last input, from the display's idle source.
+// Whole seconds since the user's last input, from the display's idle source (in a Wayland
+// session, from the compositor's: see platform/core/SessionIdle.h); 0 while unknown.
 DWORD UserIdleSeconds();
+// Why the user's idle time cannot be known here (a Wayland desktop that reports none), in a
+// sentence for the user; empty when it can. While it cannot, UserIdleSeconds answers 0.
+std::string IdleTimeProblem();
 
 // ---- The primary selection (what the user last selected, pasted with the middle button) ----
 // Makes `text` (UTF-8) the primary selection, shared with the display's other programs.

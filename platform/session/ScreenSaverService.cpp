@@ -6,6 +6,8 @@
 #include <random>
 #include <systemd/sd-bus.h>
 
+#include "platform/session/SessionBus.h"
+
 namespace session {
 
 namespace {
@@ -114,23 +116,9 @@ struct ServiceCallbacks {
 };
 
 std::unique_ptr<ScreenSaverService> ScreenSaverService::Open(const char* address) {
-    sd_bus* bus = nullptr;
-    int r;
-    if (address) {
-        r = sd_bus_new(&bus);
-        if (r >= 0)
-            r = sd_bus_set_address(bus, address);
-        if (r >= 0)
-            r = sd_bus_set_bus_client(bus, 1);
-        if (r >= 0)
-            r = sd_bus_start(bus);
-    } else {
-        r = sd_bus_open_user(&bus);
-    }
-    if (r < 0) {
-        sd_bus_unref(bus);
+    sd_bus* bus = OpenSessionBus(address);
+    if (!bus)
         return nullptr;
-    }
     std::unique_ptr<ScreenSaverService> service(new ScreenSaverService(bus, RandomCookie()));
     if (!service->Start())
         return nullptr;
@@ -223,11 +211,7 @@ short ScreenSaverService::Events() const {
 }
 
 std::optional<uint64_t> ScreenSaverService::DeadlineMs() const {
-    uint64_t usec = 0;
-    if (!m_bus || sd_bus_get_timeout(m_bus, &usec) < 0 || usec == UINT64_MAX)
-        return std::nullopt;
-    // Rounded up, so the wait never ends just before the deadline and spins.
-    return (usec + 999) / 1000;
+    return BusDeadlineMs(m_bus);
 }
 
 void ScreenSaverService::Dispatch() {

@@ -10,6 +10,7 @@
 #include "platform/backend/x11/KeyTable.h"
 #include "platform/backend/x11/X11BackendShared.h"
 #include "platform/backend/x11/X11ErrorTrap.h"
+#include "platform/core/SessionIdle.h"
 #include "platform/core/WinUser.h"
 #include "platform/core/WindowSystem.h"
 
@@ -99,6 +100,12 @@ void X11Backend::UngrabCombination(const HotKeyGrab& g) {
 }
 
 bool X11Backend::GrabHotKey(UINT modifiers, UINT virtKey) {
+    // Under Xwayland a key grab fires only while an X window has the focus: no key of a
+    // Wayland session reaches it from the user's other programs.
+    int opcode = 0, event = 0, error = 0;
+    if (platform::IsWaylandSession() ||
+        XQueryExtension(m_display, "XWAYLAND", &opcode, &event, &error))
+        return false;
     HotKeyGrab g;
     g.modifiers = modifiers;
     g.virtKey = virtKey;

@@ -22,9 +22,19 @@ std::string E2ETest::WatchHostPath() {
     return E2E_WATCH_HOST_PATH;
 }
 
+bool E2ETest::StartDisplay(std::string* error) {
+    if (!m_xvfb.Start(1024, 768, XvfbArguments())) {
+        *error = m_xvfb.Error();
+        return false;
+    }
+    m_display = m_xvfb.Display();
+    return true;
+}
+
 void E2ETest::SetUp() {
-    ASSERT_TRUE(m_xvfb.Start(1024, 768, XvfbArguments())) << m_xvfb.Error();
-    ASSERT_TRUE(m_x.Open(m_xvfb.Display())) << "cannot connect to " << m_xvfb.Display();
+    std::string error;
+    ASSERT_TRUE(StartDisplay(&error)) << error;
+    ASSERT_TRUE(m_x.Open(m_display)) << "cannot connect to " << m_display;
     char dir[] = "/tmp/orvane-e2e-XXXXXX";
     ASSERT_NE(mkdtemp(dir), nullptr);
     m_configDir = dir;
@@ -57,7 +67,7 @@ std::map<std::string, std::string> E2ETest::ProgramEnvironment() const {
          {"HOME", "LANG", "LC_ALL", "TZ", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
         if (const char* v = getenv(name))
             env[name] = v;
-    env["DISPLAY"] = m_xvfb.Display();
+    env["DISPLAY"] = m_display;
     env["XDG_CONFIG_HOME"] = m_configDir;
     env["PATH"] = BinDir() + ":/usr/local/bin:/usr/bin:/bin";
     return env;

@@ -22,6 +22,9 @@ protected:
 
     // Extra arguments for Xvfb (none by default).
     virtual std::vector<std::string> XvfbArguments() const { return {}; }
+    // Starts the test's X server and sets m_display; false with the reason in `error`. Xvfb by
+    // default; a fixture may start another (Xwayland of a Wayland session).
+    virtual bool StartDisplay(std::string* error);
 
     // The environment programs run with: the private display and settings folder, a PATH that
     // starts with the build's program folder, and nothing that forces the headless backend.
@@ -51,6 +54,7 @@ protected:
     static std::string WatchHostPath();
 
     XvfbServer m_xvfb;
+    std::string m_display; // the display the programs use (":N")
     XSession m_x;
     std::string m_configDir;
     std::vector<std::unique_ptr<ChildProcess>> m_programs;

@@ -1,0 +1,209 @@
+#include "tests/e2e/support/SwaySession.h"
+
+#include <X11/Xlib.h>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <pwd.h>
+#include <sstream>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+#include "tests/e2e/support/XSession.h"
+#include "tests/e2e/support/XvfbServer.h"
+
+namespace e2e {
+
+namespace {
+
+// The unprivileged user a session started as root runs as.
+constexpr uid_t kSessionUser = 65534;
+
+bool Chown(const std::string& path) {
+    return geteuid() != 0 || chown(path.c_str(), kSessionUser, kSessionUser) == 0;
+}
+
+std::string UserName() {
+    const passwd* user = getpwuid(geteuid());
+    return user ? user->pw_name : "root";
+}
+
+} // namespace
+
+bool SwaySession::Start(int width, int height, const std::string& extraConfig) {
+    for (const char* tool : {"sway", "Xwayland", "swaymsg", "xhost"})
+        if (FindOnPath(tool).empty()) {
+            m_error = std::string(tool) + " is not installed (scripts/install-deps installs it)";
+            return false;
+        }
+    char base[] = "/tmp/orvane-sway-XXXXXX";
+    if (!mkdtemp(base)) {
+        m_error = "no temporary folder";
+        return false;
+    }
+    m_home = std::string(base) + "/home";
+    m_runtimeDir = std::string(base) + "/run";
+    std::filesystem::create_directory(m_home);
+    std::filesystem::create_directory(m_runtimeDir);
+    // The session user must reach its folders; the runtime folder is its alone.
+    chmod(base, 0755);
+    chmod(m_runtimeDir.c_str(), 0700);
+    if (!Chown(m_home) || !Chown(m_runtimeDir)) {
+        m_error = "cannot give the session's folders to its user";
+        return false;
+    }
+    const std::string ready = m_home + "/ready";
+    {
+        std::ofstream config(m_home + "/config");
+        config << "xwayland force\n"
+               << "output * resolution " << width << "x" << height << " position 0 0\n"
+               << "default_border none\n"
+               << extraConfig
+               << "\n"
+               // The test's user may use Xwayland; then the session tells where everything is.
+               << "exec sh -c 'xhost +si:localuser:" << UserName() << " >/dev/null 2>&1; "
+               << "echo \"$DISPLAY\" > " << ready << ".tmp; "
+               << "echo \"$WAYLAND_DISPLAY\" >> " << ready << ".tmp; "
+               << "echo \"$SWAYSOCK\" >> " << ready << ".tmp; "
+               << "mv " << ready << ".tmp " << ready << "'\n";
+    }
+    std::map<std::string, std::string> env = Environment();
+    env["WLR_BACKENDS"] = "headless";
+    env["WLR_RENDERER"] = "pixman";
+    env["WLR_LIBINPUT_NO_DEVICES"] = "1";
+    env.erase("WAYLAND_DISPLAY");
+    std::vector<std::string> command =
+        AsSessionUser({FindOnPath("sway"), "-c", m_home + "/config"});
+    std::vector<std::string> args(command.begin() + 1, command.end());
+    if (!m_sway.Start(command[0], args, env, false)) {
+        m_error = "cannot start sway";
+        return false;
+    }
+    const bool told =
+        WaitUntil([&] { return std::filesystem::exists(ready) || !m_sway.Running(); }, 20000);
+    std::ifstream file(ready);
+    std::getline(file, m_display);
+    std::string socket;
+    std::getline(file, socket);
+    std::getline(file, m_ipcSocket);
+    m_socketName = socket;
+    if (!told || m_display.empty() || socket.empty()) {
+        m_error = "sway did not start with Xwayland within 20 s";
+        return false;
+    }
+    // Xwayland accepts the test's connections once xhost has run.
+    if (!WaitUntil(
+            [&] {
+                ::Display* d = XOpenDisplay(m_display.c_str());
+                if (d)
+                    XCloseDisplay(d);
+                return d != nullptr;
+            },
+            10000)) {
+        m_error = "Xwayland " + m_display + " does not accept connections";
+        return false;
+    }
+    return true;
+}
+
+void SwaySession::Stop() {
+    for (auto& client : m_clients)
+        client->Stop(2000);
+    m_clients.clear();
+    m_sway.Stop(3000);
+    if (!m_home.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(std::filesystem::path(m_home).parent_path(), ignored);
+        m_home.clear();
+    }
+}
+
+std::vector<std::string> SwaySession::AsSessionUser(const std::vector<std::string>& command) const {
+    if (geteuid() != 0)
+        return command;
+    const std::string id = std::to_string(kSessionUser);
+    std::vector<std::string> full{FindOnPath("setpriv"), "--reuid=" + id, "--regid=" + id,
+                                  "--clear-groups", "--pdeathsig=KILL"};
+    full.insert(full.end(), command.begin(), command.end());
+    return full;
+}
+
+std::map<std::string, std::string> SwaySession::Environment() const {
+    std::map<std::string, std::string> env{{"HOME", m_home},
+                                           {"XDG_RUNTIME_DIR", m_runtimeDir},
+                                           {"PATH", "/usr/local/bin:/usr/bin:/bin"}};
+    if (!m_socketName.empty())
+        env["WAYLAND_DISPLAY"] = m_socketName;
+    if (!m_display.empty())
+        env["DISPLAY"] = m_display;
+    if (!m_ipcSocket.empty())
+        env["SWAYSOCK"] = m_ipcSocket;
+    return env;
+}
+
+ChildProcess& SwaySession::StartClient(const std::vector<std::string>& command,
+                                       const std::map<std::string, std::string>& extraEnv) {
+    std::map<std::string, std::string> env = Environment();
+    for (const auto& [name, value] : extraEnv)
+        env[name] = value;
+    std::vector<std::string> full = AsSessionUser(command);
+    if (full[0].find('/') == std::string::npos)
+        full[0] = FindOnPath(full[0]);
+    auto client = std::make_unique<ChildProcess>();
+    client->Start(full[0], std::vector<std::string>(full.begin() + 1, full.end()), env, true,
+                  ChildProcess::Errors::Capture);
+    m_clients.push_back(std::move(client));
+    return *m_clients.back();
+}
+
+std::optional<std::string> SwaySession::Run(const std::vector<std::string>& command,
+                                            int timeoutMs) {
+    ChildProcess& client = StartClient(command);
+    std::string output;
+    const bool ended = WaitUntil(
+        [&] {
+            output = client.Output();
+            return !client.Running();
+        },
+        timeoutMs);
+    output = client.Output();
+    std::optional<int> status = client.WaitExit(0);
+    if (!ended || !status || *status != 0)
+        return std::nullopt;
+    return output;
+}
+
+std::optional<std::string> SwaySession::Swaymsg(const std::vector<std::string>& args) {
+    // swaymsg talks to sway's IPC socket, which it finds through SWAYSOCK.
+    std::vector<std::string> command{"swaymsg"};
+    command.insert(command.end(), args.begin(), args.end());
+    return Run(command);
+}
+
+bool SwaySession::Type(const std::string& text) {
+    return Run({"wtype", text}).has_value();
+}
+
+std::string SwaySession::FocusedApp() {
+    std::optional<std::string> tree = Swaymsg({"-t", "get_tree"});
+    if (!tree)
+        return {};
+    // The focused leaf's own keys follow its "focused" key; a Wayland window names itself by
+    // app_id, an X window by the class among its window properties.
+    size_t at = tree->find("\"focused\": true");
+    if (at == std::string::npos)
+        return {};
+    for (const char* key : {"\"app_id\": \"", "\"class\": \""}) {
+        size_t k = tree->find(key, at);
+        size_t nextNode = tree->find("\"focused\":", at + 1);
+        if (k != std::string::npos && (nextNode == std::string::npos || k < nextNode)) {
+            k += std::string(key).size();
+            return tree->substr(k, tree->find('"', k) - k);
+        }
+    }
+    return {};
+}
+
+} // namespace e2e

@@ -1,0 +1,150 @@
+// The real program in a real Wayland session (sway headless with Xwayland), as a user of a
+// Wayland desktop meets it: typing into a native Wayland program (foot) keeps the saver off;
+// idleness starts it within the time-out and its grace; a key typed into the other program
+// afterwards ends it and gives the focus back; a program holding idleness off (a Wayland idle
+// inhibitor, as players hold it) keeps it off until it ends; and without an idle source the
+// time-out never starts it while requests still do. Every wait is bounded.
+#include <string>
+
+#include "tests/e2e/support/DesktopClients.h"
+#include "tests/e2e/support/PrivateSessionBus.h"
+#include "tests/e2e/support/ProgramTest.h"
+#include "tests/e2e/support/SwaySession.h"
+
+namespace e2e {
+
+namespace {
+
+// Timeout=0: five seconds.
+constexpr int kTimeoutMs = 5000;
+// How late the saver may come: the time-out, the once-a-second check and the compositor's
+// one-second idle step.
+constexpr int kLatenessMs = 3000;
+constexpr int kGraceMs = 2000;
+
+} // namespace
+
+class WaylandSessionTest : public ProgramTest {
+protected:
+    bool StartDisplay(std::string* error) override {
+        if (!m_sway.Start(1024, 768)) {
+            *error = m_sway.Error();
+            return false;
+        }
+        m_display = m_sway.Display();
+        return true;
+    }
+    void TearDown() override {
+        ProgramTest::TearDown();
+        m_sway.Stop();
+    }
+    std::map<std::string, std::string> ProgramEnvironment() const override {
+        std::map<std::string, std::string> env = ProgramTest::ProgramEnvironment();
+        env["XDG_SESSION_TYPE"] = "wayland";
+        if (m_reachCompositor)
+            env["WAYLAND_DISPLAY"] = m_sway.WaylandSocket();
+        if (!m_busAddress.empty())
+            env["DBUS_SESSION_BUS_ADDRESS"] = m_busAddress;
+        return env;
+    }
+
+    // foot, focused, taking what is typed.
+    void StartTerminal() {
+        ChildProcess& foot = m_sway.StartClient({"foot", "sh", "-c", "cat > /dev/null"});
+        ASSERT_TRUE(WaitUntil([&] { return m_sway.FocusedApp() == "foot"; }, 10000))
+            << foot.Output();
+    }
+    void FocusTerminal() {
+        m_sway.Swaymsg({"[app_id=foot]", "focus"});
+        ASSERT_TRUE(WaitUntil([&] { return m_sway.FocusedApp() == "foot"; }, 5000));
+    }
+    // orvane with the blank screen after five seconds, the terminal focused again.
+    ChildProcess& StartProgramOverTerminal() {
+        WriteSettings({{"Timeout", "0"}, {"ScreenSaver", "Blank Screen"}});
+        ChildProcess& orvane = StartOrvane();
+        FocusTerminal();
+        return orvane;
+    }
+    // Types one key into the focused program; the time it went.
+    Clock::time_point TypeKey() {
+        EXPECT_TRUE(m_sway.Type("x"));
+        return Clock::now();
+    }
+
+    SwaySession m_sway;
+    bool m_reachCompositor = true;
+    std::string m_busAddress;
+};
+
+TEST_F(WaylandSessionTest, TypingIntoANativeProgramKeepsTheSaverOff) {
+    StartTerminal();
+    ChildProcess& orvane = StartProgramOverTerminal();
+    const auto start = Clock::now();
+    while (Since(start) < 3 * kTimeoutMs) {
+        TypeKey();
+        Sleep(1000);
+        ASSERT_EQ(Saver(), 0u) << "after " << Since(start) << " ms of typing\n" << orvane.Output();
+    }
+    EXPECT_EQ(m_sway.FocusedApp(), "foot");
+}
+
+TEST_F(WaylandSessionTest, IdlenessStartsTheSaverAndAKeyTypedElsewhereEndsIt) {
+    StartTerminal();
+    ChildProcess& orvane = StartProgramOverTerminal();
+    const auto lastKey = TypeKey();
+    const unsigned long saver = WaitForSaver(kTimeoutMs + kLatenessMs + 1000);
+    ASSERT_NE(saver, 0u) << orvane.Output();
+    EXPECT_GE(Since(lastKey), kTimeoutMs - 1000);
+    EXPECT_LE(Since(lastKey), kTimeoutMs + kLatenessMs);
+    // The key goes to the terminal, never to an X window; the compositor's word ends the saver
+    // all the same, once its grace period is over, and the terminal keeps the focus.
+    Sleep(kGraceMs + 500);
+    ASSERT_NE(Saver(), 0u);
+    FocusTerminal();
+    ASSERT_NE(Saver(), 0u) << "a change of focus is no input";
+    TypeKey();
+    EXPECT_TRUE(WaitUntil([&] { return Saver() == 0; }, 2000)) << orvane.Output();
+    EXPECT_TRUE(WaitUntil([&] { return m_sway.FocusedApp() == "foot"; }, 3000));
+    // The count starts again from the dismissal.
+    Sleep(kTimeoutMs - 2000);
+    EXPECT_EQ(Saver(), 0u);
+}
+
+TEST_F(WaylandSessionTest, AnIdleInhibitorHoldsTheSaverOffUntilItEnds) {
+    StartTerminal();
+    ChildProcess& orvane = StartProgramOverTerminal();
+    ChildProcess& player = m_sway.StartClient({E2E_PROGRAM_DIR "/wayland_idle_inhibitor"});
+    ASSERT_TRUE(player.WaitForLine("INHIBITING", 10000)) << player.Output();
+    Sleep(3 * kTimeoutMs);
+    EXPECT_EQ(Saver(), 0u) << orvane.Output();
+    player.Stop();
+    const auto ended = Clock::now();
+    ASSERT_NE(WaitForSaver(kTimeoutMs + kLatenessMs + 1000), 0u) << orvane.Output();
+    EXPECT_GE(Since(ended), kTimeoutMs - 1000) << "a whole time-out after the player ended";
+}
+
+TEST_F(WaylandSessionTest, WithoutAnIdleSourceOnlyRequestsStartTheSaver) {
+    PrivateSessionBus bus;
+    ASSERT_TRUE(bus.Start()) << bus.Error();
+    m_busAddress = bus.Address();
+    // A Wayland session whose compositor the program cannot ask: nothing tells it the idle
+    // time, and Xwayland's partial view must not stand in.
+    m_reachCompositor = false;
+    StartTerminal();
+    WriteSettings({{"Timeout", "0"}, {"ScreenSaver", "Blank Screen"}});
+    ChildProcess& orvane = StartProgram(BinDir() + "/orvane", {}, ChildProcess::Errors::Capture);
+    m_main = m_x.WaitForClass(kMainClass, 20000);
+    ASSERT_NE(m_main, 0u) << orvane.Output();
+    if (unsigned long monitor = m_x.WaitForClass("VELKKW16", 10000))
+        EndAtTearDown(m_x.WindowPid(monitor));
+    EXPECT_TRUE(orvane.WaitForLine("orvane: this Wayland desktop reports no idle time", 5000))
+        << orvane.Output();
+    Sleep(3 * kTimeoutMs);
+    EXPECT_EQ(Saver(), 0u);
+    DesktopClients clients(ProgramEnvironment());
+    ASSERT_TRUE(WaitUntil([&] { return clients.NameOwned(); }, 5000));
+    EXPECT_EQ(clients.Gdbus("SetActive", {"true"}).value_or(""), "(true,)\n");
+    EXPECT_NE(WaitForSaver(5000), 0u) << orvane.Output();
+}
+
+} // namespace e2e
