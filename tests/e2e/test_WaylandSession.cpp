@@ -2,9 +2,13 @@
 // Wayland desktop meets it: typing into a native Wayland program (foot) keeps the saver off;
 // idleness starts it within the time-out and its grace; a key typed into the other program
 // afterwards ends it and gives the focus back; a program holding idleness off (a Wayland idle
-// inhibitor, as players hold it) keeps it off until it ends; and without an idle source the
-// time-out never starts it while requests still do. Every wait is bounded.
+// inhibitor, as players hold it) keeps it off until it ends; without an idle source the
+// time-out never starts it while requests still do; and on two outputs with a panel (a sway bar)
+// the saver covers both and the panel, topmost or not, also when the second output came after
+// the program started. Every wait is bounded.
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/e2e/support/DesktopClients.h"
 #include "tests/e2e/support/PrivateSessionBus.h"
@@ -27,7 +31,7 @@ constexpr int kGraceMs = 2000;
 class WaylandSessionTest : public ProgramTest {
 protected:
     bool StartDisplay(std::string* error) override {
-        if (!m_sway.Start(1024, 768)) {
+        if (!m_sway.Start(1024, 768, m_swayConfig)) {
             *error = m_sway.Error();
             return false;
         }
@@ -72,6 +76,7 @@ protected:
     }
 
     SwaySession m_sway;
+    std::string m_swayConfig;
     bool m_reachCompositor = true;
     std::string m_busAddress;
 };
@@ -145,6 +150,82 @@ TEST_F(WaylandSessionTest, WithoutAnIdleSourceOnlyRequestsStartTheSaver) {
     ASSERT_TRUE(WaitUntil([&] { return clients.NameOwned(); }, 5000));
     EXPECT_EQ(clients.Gdbus("SetActive", {"true"}).value_or(""), "(true,)\n");
     EXPECT_NE(WaitForSaver(5000), 0u) << orvane.Output();
+}
+
+// Two outputs side by side, 2048 x 768 together, with a panel (a sway bar, green) at the top of
+// each.
+class WaylandTwoOutputsTest : public WaylandSessionTest {
+protected:
+    static constexpr uint32_t kRed = 0xFF0000, kPanelGreen = 0x00FF00;
+
+    WaylandTwoOutputsTest() {
+        m_swayConfig = "bar {\n position top\n colors {\n background #00ff00\n }\n}\n";
+    }
+    // Adds the second output, right of the first, and waits until Xwayland's screen spans both.
+    void AddOutputOnTheRight() {
+        ASSERT_TRUE(m_sway.Swaymsg({"create_output"}));
+        ASSERT_TRUE(m_sway.Swaymsg({"output", "HEADLESS-2", "position", "1024", "0"}));
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                auto root = m_x.Geometry(m_x.Root());
+                return root && root->width == 2048 && root->height == 768;
+            },
+            5000));
+    }
+    // A viewable saver window over the whole layout.
+    unsigned long WideSaver() {
+        for (unsigned long w : m_x.FindByClass("static")) {
+            auto g = m_x.Geometry(w);
+            if (m_x.Viewable(w) && g && g->x == 0 && g->y == 0 && g->width == 2048 &&
+                g->height == 768)
+                return w;
+        }
+        return 0;
+    }
+    // Points on both outputs: their corners and middles, and the panels.
+    static std::vector<std::pair<int, int>> Points() {
+        return {{0, 0},      {512, 384}, {1023, 767}, {1024, 0},   {1536, 384},
+                {2047, 767}, {600, 5},   {1600, 5},   {1023, 384}, {1024, 384}};
+    }
+    // The red blank screen after five seconds, OnTop as given, over a terminal on the first
+    // output; the second output added after the program started; the saver must cover it all.
+    void ExpectTheSaverCoversBothOutputs(const std::string& onTop) {
+        StartTerminal();
+        WriteSettings({{"Timeout", "0"},
+                       {"ScreenSaver", "Blank Screen"},
+                       {"Color", "255"},
+                       {"OnTop", onTop}});
+        ChildProcess& orvane = StartOrvane();
+        FocusTerminal();
+        AddOutputOnTheRight();
+        // The panel is there on both outputs before the saver comes.
+        std::optional<Screenshot> before = m_sway.Grab();
+        ASSERT_TRUE(before);
+        ASSERT_EQ(before->width, 2048);
+        EXPECT_EQ(before->At(600, 5), kPanelGreen);
+        EXPECT_EQ(before->At(1600, 5), kPanelGreen);
+        ASSERT_TRUE(WaitUntil([&] { return WideSaver() != 0; }, kTimeoutMs + kLatenessMs + 2000))
+            << orvane.Output();
+        std::optional<Screenshot> shot;
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+                shot = m_sway.Grab();
+                return shot && shot->width == 2048 && shot->At(1536, 384) == kRed &&
+                       shot->At(512, 384) == kRed;
+            },
+            5000));
+        ASSERT_TRUE(shot && shot->width == 2048 && shot->height == 768);
+        for (auto [x, y] : Points())
+            EXPECT_EQ(shot->At(x, y), kRed) << "at " << x << "," << y << " with OnTop=" << onTop;
+    }
+};
+
+TEST_F(WaylandTwoOutputsTest, TheTopmostSaverCoversBothOutputsAndThePanels) {
+    ExpectTheSaverCoversBothOutputs("Yes");
+}
+
+TEST_F(WaylandTwoOutputsTest, TheSaverNotOnTopCoversBothOutputsAndThePanels) {
+    ExpectTheSaverCoversBothOutputs("No");
 }
 
 } // namespace e2e

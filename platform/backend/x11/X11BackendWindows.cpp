@@ -1,7 +1,8 @@
 // Our windows and their stacking: one X window for every top-level window of the core, kept in
 // step with it (title, geometry, window manager hints, shown, minimised, hidden, topmost, raised
 // to the front) and carrying our icon as _NET_WM_ICON. Full-screen popups become
-// override-redirect windows when topmost, else EWMH full-screen windows.
+// override-redirect windows when topmost or when the screen spans several monitors, else EWMH
+// full-screen windows.
 #include "platform/backend/x11/X11Backend.h"
 
 #include <X11/Xatom.h>
@@ -328,8 +329,10 @@ void X11Backend::PrepareFirstMap(TopLevel& tl) {
     tl.fullScreen = IsFullScreenPopup(tl);
     tl.topmost = topmost;
     // Topmost full-screen popups and small owned popups (menus, lists) are placed by us, not
-    // by the window manager.
-    tl.overrideRedirect = (tl.fullScreen && topmost) || (popup && !tl.fullScreen && w->owner);
+    // by the window manager. So is every full-screen popup on a screen of several monitors: a
+    // window manager makes a full-screen window as large as one monitor only.
+    tl.overrideRedirect = (tl.fullScreen && (topmost || m_x->MonitorCount() > 1)) ||
+                          (popup && !tl.fullScreen && w->owner);
     XSetWindowAttributes attrs{};
     attrs.override_redirect = tl.overrideRedirect ? True : False;
     XChangeWindowAttributes(m_display, tl.xid, CWOverrideRedirect, &attrs);

@@ -3,6 +3,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xrandr.h>
 #include <cstring>
 #include <time.h>
 
@@ -156,6 +157,18 @@ bool X11Connection::HasWindowManager() {
         m_hasWm = onChild && !onChild->empty() && (*onChild)[0] == (*onRoot)[0];
     }
     return m_hasWm;
+}
+
+int X11Connection::MonitorCount() {
+    int event = 0, error = 0, major = 0, minor = 0;
+    if (!XRRQueryExtension(m_display, &event, &error) ||
+        !XRRQueryVersion(m_display, &major, &minor) || major < 1 || (major == 1 && minor < 5))
+        return 1;
+    int count = 0;
+    XRRMonitorInfo* monitors = XRRGetMonitors(m_display, m_root, True, &count);
+    if (monitors)
+        XRRFreeMonitors(monitors);
+    return count > 0 ? count : 1;
 }
 
 XId X11Connection::TopAncestor(XId window) {

@@ -61,6 +61,9 @@ public:
     // ---- Windows ----
     // Whether a window manager that follows EWMH runs (checked at most once a second).
     bool HasWindowManager();
+    // How many monitors the screen is made of (RandR 1.5: under Xwayland one per output); 1
+    // when the server cannot tell.
+    int MonitorCount();
     // The child of the root that contains `window` (itself when it is one); 0 if none.
     XId TopAncestor(XId window);
     // The client window inside a top-level window: the window itself when it has WM_CLASS or

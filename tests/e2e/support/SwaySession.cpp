@@ -206,4 +206,29 @@ std::string SwaySession::FocusedApp() {
     return {};
 }
 
+std::optional<Screenshot> SwaySession::Grab() {
+    // grim writes as the session user, into its home; a binary PPM is read without a library.
+    const std::string path = m_home + "/grab.ppm";
+    std::filesystem::remove(path);
+    if (!Run({"grim", "-t", "ppm", path}))
+        return std::nullopt;
+    std::ifstream file(path, std::ios::binary);
+    std::string magic;
+    int width = 0, height = 0, maxValue = 0;
+    file >> magic >> width >> height >> maxValue;
+    file.get(); // the one white space before the pixels
+    if (!file || magic != "P6" || width <= 0 || height <= 0 || maxValue != 255)
+        return std::nullopt;
+    std::vector<unsigned char> bytes(static_cast<size_t>(width) * height * 3);
+    if (!file.read(reinterpret_cast<char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size())))
+        return std::nullopt;
+    Screenshot shot{width, height, {}};
+    shot.pixels.reserve(bytes.size() / 3);
+    for (size_t i = 0; i < bytes.size(); i += 3)
+        shot.pixels.push_back(uint32_t{bytes[i]} << 16 | uint32_t{bytes[i + 1]} << 8 |
+                              bytes[i + 2]);
+    return shot;
+}
+
 } // namespace e2e

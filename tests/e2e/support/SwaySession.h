@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tests/e2e/support/ChildProcess.h"
+#include "tests/e2e/support/XSession.h"
 
 namespace e2e {
 
@@ -49,6 +50,9 @@ public:
     bool Type(const std::string& text);
     // The app_id (Wayland) or class (X) of the focused window, from sway's tree; empty if none.
     std::string FocusedApp();
+    // What the compositor shows on all its outputs together (grim), in the layout's
+    // coordinates; nullopt when grim failed.
+    std::optional<Screenshot> Grab();
 
 private:
     std::vector<std::string> AsSessionUser(const std::vector<std::string>& command) const;
