@@ -156,4 +156,45 @@ TEST_F(WindowIconTest, ASystemIconGivesItsOnePicture) {
     ASSERT_EQ(Sides(pictures), (std::vector<int>{32032}));
 }
 
+// DrawIcon draws SM_CXICON pixels square, from the icon's image nearest that size (the larger
+// of two as near), so the picture grows with the display's density.
+TEST_F(WindowIconTest, TheDrawnIconFollowsTheDensity) {
+    constexpr uint32_t kBlack = 0xFF000000, kWhite = 0xFFFFFFFF;
+    static std::vector<uint8_t> s_sizes;
+    s_sizes = IconFile({{16, kBlack}, {32, kRed}, {48, kGreen}, {256, kWhite}});
+    platform::AddResource(
+        {14, nullptr, 9, nullptr, s_sizes.data(), static_cast<uint32_t>(s_sizes.size()), 0});
+    struct Case {
+        int dpi;
+        int side;
+        COLORREF color;
+    };
+    const Case cases[] = {{96, 32, RGB(255, 0, 0)},
+                          {120, 40, RGB(0, 255, 0)},
+                          {144, 48, RGB(0, 255, 0)},
+                          {192, 64, RGB(0, 255, 0)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dpi);
+        headless::ResetDesktop();
+        headless::SetDpi(c.dpi);
+        HICON icon = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(9));
+        ASSERT_NE(icon, nullptr);
+        HDC dc = CreateCompatibleDC(nullptr);
+        HDC screen = GetDC(nullptr);
+        HBITMAP bitmap = CreateCompatibleBitmap(screen, 80, 80);
+        ReleaseDC(nullptr, screen);
+        HGDIOBJ old = SelectObject(dc, bitmap);
+        RECT all{0, 0, 80, 80};
+        FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+        EXPECT_TRUE(DrawIcon(dc, 0, 0, icon));
+        EXPECT_EQ(GetPixel(dc, 0, 0), c.color);
+        EXPECT_EQ(GetPixel(dc, c.side - 1, c.side - 1), c.color);
+        EXPECT_EQ(GetPixel(dc, c.side, c.side - 1), RGB(0, 0, 0));
+        EXPECT_EQ(GetPixel(dc, c.side - 1, c.side), RGB(0, 0, 0));
+        SelectObject(dc, old);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+    }
+}
+
 } // namespace
