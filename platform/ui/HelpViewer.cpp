@@ -686,8 +686,10 @@ void ShowViewer(HWND v) {
 HWND EnsureViewer() {
     if (HWND v = FindViewer())
         return v;
-    int w = S(440), h = S(380);
-    int x = std::max(0, GetSystemMetrics(SM_CXSCREEN) - w - S(20));
+    // Near the top right corner, and no larger than the screen.
+    const int screenW = GetSystemMetrics(SM_CXSCREEN), screenH = GetSystemMetrics(SM_CYSCREEN);
+    int w = std::min(S(440), screenW), h = std::min(S(380), std::max(0, screenH - 2 * S(30)));
+    int x = std::max(0, screenW - w - S(20));
     return CreateWindowExA(0, kViewerClass, "Help", WS_OVERLAPPEDWINDOW, x, S(30), w, h, nullptr,
                            nullptr, nullptr, nullptr);
 }

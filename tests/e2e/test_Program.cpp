@@ -274,11 +274,15 @@ TEST_F(ProgramTest, SetupChangesReachTheSettingsFileOnOk) {
 // started after it was set: at 192 dpi the main window and its controls are twice their size at
 // 96, and nothing is cut off.
 TEST_F(ProgramTest, AtTwiceTheDensityTheMainWindowIsTwiceAsLarge) {
-    // The preview of the blank screen is black, inside the black frame of the preview area.
-    WriteSettings({{"ScreenSaver", "Blank Screen"}, {"Color", "0"}});
+    // The preview of the blank screen is black, inside the black frame of the preview area; the
+    // window at the screen's top left has room on the screen at either density.
+    WriteSettings({{"ScreenSaver", "Blank Screen"}, {"Color", "0"}, {"Left", "0"}, {"Top", "0"}});
+    struct Box {
+        int left = 0, top = 0, right = 0, bottom = 0;
+    };
     struct Layout {
         WindowGeometry window;
-        RECT frame{0, 0, 0, 0}; // the black preview frame, in window coordinates
+        Box frame;              // the black preview frame, in window coordinates
         int statusWhite = 0;    // white pixels of the status lines' bottom edge
     };
     auto measure = [&](Layout* out) {
@@ -294,14 +298,14 @@ TEST_F(ProgramTest, AtTwiceTheDensityTheMainWindowIsTwiceAsLarge) {
         EXPECT_TRUE(WaitUntil(
             [&] {
                 Screenshot shot = m_x.TakeScreenshot();
-                RECT box{g->width, g->height, 0, 0};
+                Box box{g->width, g->height, 0, 0};
                 for (int y = 0; y < g->height; ++y)
                     for (int x = g->width * 2 / 5; x < g->width; ++x)
                         if ((shot.At(g->x + x, g->y + y) & 0xFFFFFF) == 0) {
-                            box.left = std::min<LONG>(box.left, x);
-                            box.top = std::min<LONG>(box.top, y);
-                            box.right = std::max<LONG>(box.right, x + 1);
-                            box.bottom = std::max<LONG>(box.bottom, y + 1);
+                            box.left = std::min(box.left, x);
+                            box.top = std::min(box.top, y);
+                            box.right = std::max(box.right, x + 1);
+                            box.bottom = std::max(box.bottom, y + 1);
                         }
                 const int y = g->height - 2;
                 out->statusWhite = 0;
@@ -328,10 +332,11 @@ TEST_F(ProgramTest, AtTwiceTheDensityTheMainWindowIsTwiceAsLarge) {
 
     auto twice = [](long at96, long at192) { return std::abs(at192 - 2 * at96) <= 4; };
     EXPECT_TRUE(twice(at96.window.width, at192.window.width))
-        << at96.window.width << " -> " << at192.window.width;
+        << at96.window.width << " -> " << at192.window.width << " at " << at192.window.x << ","
+        << at192.window.y;
     EXPECT_TRUE(twice(at96.window.height, at192.window.height))
         << at96.window.height << " -> " << at192.window.height;
-    const RECT a = at96.frame, b = at192.frame;
+    const Box a = at96.frame, b = at192.frame;
     EXPECT_TRUE(twice(a.left, b.left) && twice(a.top, b.top) && twice(a.right, b.right) &&
                 twice(a.bottom, b.bottom))
         << "preview frame " << a.left << "," << a.top << "-" << a.right << "," << a.bottom << " -> "

@@ -179,21 +179,15 @@ TEST_F(WindowIconTest, TheDrawnIconFollowsTheDensity) {
         headless::SetDpi(c.dpi);
         HICON icon = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(9));
         ASSERT_NE(icon, nullptr);
-        HDC dc = CreateCompatibleDC(nullptr);
-        HDC screen = GetDC(nullptr);
-        HBITMAP bitmap = CreateCompatibleBitmap(screen, 80, 80);
-        ReleaseDC(nullptr, screen);
-        HGDIOBJ old = SelectObject(dc, bitmap);
-        RECT all{0, 0, 80, 80};
-        FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+        // Drawn on the empty desktop, whose teal shows around it.
+        HDC dc = GetDC(nullptr);
+        const COLORREF desktop = GetPixel(dc, 79, 79);
         EXPECT_TRUE(DrawIcon(dc, 0, 0, icon));
         EXPECT_EQ(GetPixel(dc, 0, 0), c.color);
         EXPECT_EQ(GetPixel(dc, c.side - 1, c.side - 1), c.color);
-        EXPECT_EQ(GetPixel(dc, c.side, c.side - 1), RGB(0, 0, 0));
-        EXPECT_EQ(GetPixel(dc, c.side - 1, c.side), RGB(0, 0, 0));
-        SelectObject(dc, old);
-        DeleteObject(bitmap);
-        DeleteDC(dc);
+        EXPECT_EQ(GetPixel(dc, c.side, c.side - 1), desktop);
+        EXPECT_EQ(GetPixel(dc, c.side - 1, c.side), desktop);
+        ReleaseDC(nullptr, dc);
     }
 }
 
