@@ -47,38 +47,14 @@ void Outline(HDC dc, const RECT& r, COLORREF color) {
     VLine(dc, r.right - 1, r.top, r.bottom, color);
 }
 
-void Glyph(HDC dc, int x, int y, const char* const* rows, int rowCount, char mark, COLORREF color) {
-    for (int row = 0; row < rowCount; ++row) {
-        const char* line = rows[row];
-        int n = static_cast<int>(strlen(line));
-        // Runs of marked pixels are filled as one rectangle.
-        for (int col = 0; col < n;) {
-            if (line[col] != mark) {
-                ++col;
-                continue;
-            }
-            int end = col;
-            while (end < n && line[end] == mark)
-                ++end;
-            HLine(dc, x + col, x + end, y + row, color);
-            col = end;
-        }
-    }
-}
-
-int ScaledGlyphSize(int designed) {
+int GlyphSize(int designed) {
     return platform::ScaleForDpi(designed);
 }
 
-void ScaledGlyph(HDC dc, int x, int y, const char* const* rows, int rowCount, char mark,
-                 COLORREF color) {
+void Glyph(HDC dc, int x, int y, const char* const* rows, int rowCount, char mark, COLORREF color) {
     const int width = rowCount > 0 ? static_cast<int>(strlen(rows[0])) : 0;
-    const int w = ScaledGlyphSize(width);
-    const int h = ScaledGlyphSize(rowCount);
-    if (w == width && h == rowCount) {
-        Glyph(dc, x, y, rows, rowCount, mark, color);
-        return;
-    }
+    const int w = GlyphSize(width);
+    const int h = GlyphSize(rowCount);
     for (int row = 0; row < h; ++row) {
         const char* line = rows[row * rowCount / h];
         const int n = static_cast<int>(strlen(line));
@@ -128,11 +104,11 @@ void CheckMark(HDC dc, int x, int y, COLORREF color) {
     static const char* const kRows[] = {
         "......#", ".....##", "#...###", "##.###.", "#####..", ".###...", "..#....",
     };
-    ScaledGlyph(dc, x, y, kRows, 7, '#', color);
+    Glyph(dc, x, y, kRows, 7, '#', color);
 }
 
 int CheckMarkSize() {
-    return ScaledGlyphSize(7);
+    return GlyphSize(7);
 }
 
 void MenuBullet(HDC dc, int x, int y, COLORREF color) {
@@ -409,7 +385,7 @@ void DrawCaptionGlyph(HDC dc, const RECT& r, UINT kind, COLORREF c) {
         static const char* const kClose[] = {
             "##....##", ".##..##.", "..####..", "...##...", "..####..", ".##..##.", "##....##",
         };
-        ScaledGlyph(dc, r.left + (w - S(8)) / 2, r.top + (h - S(7)) / 2, kClose, 7, '#', c);
+        Glyph(dc, r.left + (w - S(8)) / 2, r.top + (h - S(7)) / 2, kClose, 7, '#', c);
         break;
     }
     case DFCS_CAPTIONMIN:
@@ -439,7 +415,7 @@ void DrawCaptionGlyph(HDC dc, const RECT& r, UINT kind, COLORREF c) {
         static const char* const kHelp[] = {
             "..####..", ".##..##.", ".....##.", "....##..", "...##...", "........", "...##...",
         };
-        ScaledGlyph(dc, r.left + (w - S(8)) / 2, r.top + (h - S(7)) / 2, kHelp, 7, '#', c);
+        Glyph(dc, r.left + (w - S(8)) / 2, r.top + (h - S(7)) / 2, kHelp, 7, '#', c);
         break;
     }
     }

@@ -20,14 +20,12 @@ void Outline(HDC dc, const RECT& rect, COLORREF color);
 void HLine(HDC dc, int x1, int x2, int y, COLORREF color); // x1 included, x2 excluded
 void VLine(HDC dc, int x, int y1, int y2, COLORREF color);
 
-// Pixels of a glyph given as rows of text: `mark` characters are drawn, others are left.
+// A glyph designed in pixels at 96 dpi, given as rows of text (`mark` characters are drawn,
+// others are left), drawn at the display's density: each pixel of the design becomes a block
+// (nearest neighbour), so 96 dpi draws it as it is and 192 dpi twice as large.
 void Glyph(HDC dc, int x, int y, const char* const* rows, int rowCount, char mark, COLORREF color);
-// The same glyph, designed at 96 dpi, at the display's density: each pixel of the drawing
-// becomes a block (nearest neighbour), so 96 dpi draws it as it is and 192 dpi twice as large.
-void ScaledGlyph(HDC dc, int x, int y, const char* const* rows, int rowCount, char mark,
-                 COLORREF color);
-// The side of ScaledGlyph's drawing of a `designed`-pixel glyph.
-int ScaledGlyphSize(int designed);
+// The side of Glyph's drawing of a side of `designed` pixels.
+int GlyphSize(int designed);
 
 enum class Direction { Up, Down, Left, Right };
 // A solid triangle arrow centred in `box`, `size` pixels from base to tip (4 for scroll bars).
