@@ -235,8 +235,8 @@ HWND CreateDialogInternal(HINSTANCE instance, const DialogTemplate* t, HWND pare
     DialogCreateParams params;
     params.proc = proc;
     if ((t->style & DS_SETFONT) && t->fontFace) {
-        // The template's point size at the display's density: the dialog units, taken from
-        // this font, grow with it.
+        // The template's point size at the display's density; the dialog units come from the
+        // same face at 96 dpi, scaled (DialogUnits).
         int height = -platform::PointsToPixels(t->pointSize);
         params.font = CreateFontA(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                                   OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
