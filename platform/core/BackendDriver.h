@@ -72,6 +72,9 @@ public:
     virtual bool SharesScreenSurface() const = 0;
     // True when a window manager draws captions and frames of top-level windows (X11).
     virtual bool DecoratesTopLevels() const = 0;
+    // The density the desktop asks programs to draw at, in dots per inch (see
+    // platform/core/DisplayDensity.h), as it was when the display was opened.
+    virtual int LogicalDpi() const { return 96; }
     virtual Surface* ScreenSurface() = 0;
     // The surface a top-level window draws into and where the window's (0, 0) lies on it.
     virtual bool TopLevelSurface(HWND topLevel, Surface** surface, POINT* origin) = 0;

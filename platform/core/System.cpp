@@ -8,6 +8,7 @@
 #include <strings.h>
 
 #include "platform/core/BackendDriver.h"
+#include "platform/core/DisplayDensity.h"
 #include "platform/core/WinUser.h"
 #include "platform/core/WindowSystem.h"
 
@@ -20,6 +21,8 @@ WindowSystem& WS() { return WindowSystem::Get(); }
 // ---- Metrics, colours, version ----------------------------------------------------------------
 
 int GetSystemMetrics(int index) {
+    // Sizes of things drawn are designed at 96 dpi and follow the display's density; lines (the
+    // borders, frames and 3-D edges) stay one pixel per line, as pointer distances stay pixels.
     SIZE s = platform::Backend().ScreenSize();
     switch (index) {
     case SM_CXSCREEN:
@@ -28,19 +31,19 @@ int GetSystemMetrics(int index) {
     case SM_CYSCREEN:
         return s.cy;
     case SM_CYFULLSCREEN:
-        return s.cy - 18;
+        return s.cy - platform::ScaleForDpi(18);
     case SM_CXVSCROLL:
     case SM_CYHSCROLL:
     case SM_CYVSCROLL:
     case SM_CXHSCROLL:
     case SM_CYVTHUMB:
     case SM_CXHTHUMB:
-        return 16;
+        return platform::ScaleForDpi(16);
     case SM_CYCAPTION:
     case SM_CYMENU:
     case SM_CXSIZE:
     case SM_CYSIZE:
-        return 18;
+        return platform::ScaleForDpi(18);
     case SM_CXBORDER:
     case SM_CYBORDER:
         return 1;
@@ -55,19 +58,21 @@ int GetSystemMetrics(int index) {
         return 2;
     case SM_CXICON:
     case SM_CYICON:
+        return platform::ScaleForDpi(32);
     case SM_CXCURSOR:
     case SM_CYCURSOR:
+        // The pointer's shapes come from the display's own cursor theme.
         return 32;
     case SM_CXSMICON:
     case SM_CYSMICON:
-        return 16;
+        return platform::ScaleForDpi(16);
     case SM_CXDOUBLECLK:
     case SM_CYDOUBLECLK:
         return 4;
     case SM_CXMIN:
-        return 112;
+        return platform::ScaleForDpi(112);
     case SM_CYMIN:
-        return 27;
+        return platform::ScaleForDpi(27);
     case SM_CMOUSEBUTTONS:
         return 3;
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/core/DisplayDensity.h"
 #include "platform/gdi/PageDevice.h"
 
 namespace platform::gdi {
@@ -226,7 +227,8 @@ int DeviceContext::ScaleXToDevice(int length) const {
 }
 
 void DeviceContext::SetMapMode(int mode) {
-    // Fixed modes: 96 device pixels per inch, y growing upwards.
+    // Fixed modes: the device's pixels per inch (a page's resolution, else the display's
+    // logical density), y growing upwards.
     int unitsPerInch = 0;
     switch (mode) {
     case MM_TEXT:
@@ -260,7 +262,9 @@ void DeviceContext::SetMapMode(int mode) {
         state.viewportExt = SIZE{1, 1};
     } else {
         state.windowExt = SIZE{unitsPerInch, unitsPerInch};
-        state.viewportExt = SIZE{96, -96};
+        const int dpiX = page ? page->dpiX : platform::LogicalDpi();
+        const int dpiY = page ? page->dpiY : platform::LogicalDpi();
+        state.viewportExt = SIZE{dpiX, -dpiY};
     }
 }
 

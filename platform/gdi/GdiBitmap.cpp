@@ -93,10 +93,15 @@ HICON LoadIconA(HINSTANCE instance, LPCSTR name) {
         platform::Paint().iconPictures = IconImage::Pictures;
         return static_cast<HICON>(ObjectTable::Get().Add(std::move(icon)));
     };
+    // A shared icon made for a desktop of another density (a test's) is made again.
+    auto fits = [](HICON icon) {
+        const auto* object = platform::gdi::FindIcon(icon);
+        return object && object->width == IconImage::DrawnSize();
+    };
     if (!instance && IS_INTRESOURCE(name)) {
         const int id = static_cast<int>(reinterpret_cast<uintptr_t>(name));
         auto it = s_system->find(id);
-        if (it != s_system->end() && platform::gdi::FindIcon(it->second))
+        if (it != s_system->end() && fits(it->second))
             return it->second;
         HICON icon = share(IconImage::System(id));
         if (icon)
@@ -110,7 +115,7 @@ HICON LoadIconA(HINSTANCE instance, LPCSTR name) {
     if (!record || !record->data)
         return nullptr;
     auto it = s_shared->find(record);
-    if (it != s_shared->end() && platform::gdi::FindIcon(it->second))
+    if (it != s_shared->end() && fits(it->second))
         return it->second;
     HICON icon =
         share(IconImage::FromResource(static_cast<const uint8_t*>(record->data), record->size));

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <strings.h>
 
+#include "platform/core/DisplayDensity.h"
 #include "platform/core/DrawTarget.h"
 #include "platform/core/WinUser.h"
 #include "platform/gdi/DeviceContext.h"
@@ -204,15 +205,18 @@ int GetDeviceCaps(HDC hdc, int index) {
     if (dc->page)
         return dc->page->Caps(index);
     const int cx = GetSystemMetrics(SM_CXSCREEN), cy = GetSystemMetrics(SM_CYSCREEN);
+    // The screen's size in millimetres follows from the logical density, as on the platform
+    // this layer is shaped after.
+    const int dpi = platform::LogicalDpi();
     switch (index) {
     case DRIVERVERSION:
         return 0x400;
     case TECHNOLOGY:
         return DT_RASDISPLAY;
     case HORZSIZE:
-        return cx * 254 / 960;
+        return cx * 254 / (10 * dpi);
     case VERTSIZE:
-        return cy * 254 / 960;
+        return cy * 254 / (10 * dpi);
     case HORZRES:
         return cx;
     case VERTRES:
@@ -236,7 +240,7 @@ int GetDeviceCaps(HDC hdc, int index) {
         return 51;
     case LOGPIXELSX:
     case LOGPIXELSY:
-        return 96;
+        return dpi;
     case SIZEPALETTE:
     case NUMRESERVED:
         return 0;

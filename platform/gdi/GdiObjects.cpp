@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/core/DisplayDensity.h"
+
 namespace platform::gdi {
 namespace {
 
@@ -111,12 +113,39 @@ HGDIOBJ MakeStockPalette() {
     return AddStock(std::move(palette));
 }
 
+// The stock fonts are sized in points (the system font by its cell height, 16 pixels at 96 dpi),
+// so they follow the display's density.
+int StockFontHeight(int index) {
+    switch (index) {
+    case OEM_FIXED_FONT:
+    case ANSI_FIXED_FONT:
+    case SYSTEM_FIXED_FONT:
+        return -platform::PointsToPixels(10);
+    case ANSI_VAR_FONT:
+    case DEFAULT_GUI_FONT:
+        return -platform::PointsToPixels(8);
+    default:
+        return platform::ScaleForDpi(16);
+    }
+}
+
 } // namespace
 
 HGDIOBJ StockObject(int index) {
     static HGDIOBJ s_objects[18] = {};
+    static int s_fontDpi = platform::LogicalDpi();
     if (index < 0 || index >= 18 || index == 9)
         return nullptr;
+    if (const int dpi = platform::LogicalDpi(); dpi != s_fontDpi) {
+        // A desktop of another density (a test's or a tool's): the stock fonts keep their
+        // handles and take the new size.
+        s_fontDpi = dpi;
+        for (int i = 0; i < 18; ++i)
+            if (FontObject* font = FindFont(s_objects[i])) {
+                font->logFont.lfHeight = StockFontHeight(i);
+                font->instance = nullptr;
+            }
+    }
     if (s_objects[index] && ObjectTable::Get().Find(s_objects[index]))
         return s_objects[index];
     HGDIOBJ made = nullptr;
@@ -151,15 +180,17 @@ HGDIOBJ StockObject(int index) {
     case OEM_FIXED_FONT:
     case ANSI_FIXED_FONT:
     case SYSTEM_FIXED_FONT:
-        made = MakeStockFont(-13, FW_NORMAL, FIXED_PITCH | FF_MODERN, "Courier New");
+        made = MakeStockFont(StockFontHeight(index), FW_NORMAL, FIXED_PITCH | FF_MODERN,
+                             "Courier New");
         break;
     case ANSI_VAR_FONT:
     case DEFAULT_GUI_FONT:
-        made = MakeStockFont(-11, FW_NORMAL, VARIABLE_PITCH | FF_SWISS, "MS Sans Serif");
+        made = MakeStockFont(StockFontHeight(index), FW_NORMAL, VARIABLE_PITCH | FF_SWISS,
+                             "MS Sans Serif");
         break;
     case SYSTEM_FONT:
     case DEVICE_DEFAULT_FONT:
-        made = MakeStockFont(16, FW_BOLD, VARIABLE_PITCH | FF_SWISS, "System");
+        made = MakeStockFont(StockFontHeight(index), FW_BOLD, VARIABLE_PITCH | FF_SWISS, "System");
         break;
     case DEFAULT_PALETTE:
         made = MakeStockPalette();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/core/WinUser.h"
 #include "platform/gdi/DibDecoder.h"
 
 namespace platform::gdi {
@@ -80,7 +81,7 @@ std::unique_ptr<IconObject> Decode(const uint8_t* data, size_t size) {
 
 std::unique_ptr<IconObject> FromImage(const uint8_t* data, size_t size) {
     auto icon = Decode(data, size);
-    return icon ? Resampled(std::move(icon), IconImage::kSize) : nullptr;
+    return icon ? Resampled(std::move(icon), IconImage::DrawnSize()) : nullptr;
 }
 
 // The picture of an image for the display: inverted pixels, which no window icon can show,
@@ -132,8 +133,10 @@ std::unique_ptr<IconObject> IconImage::FromResource(const uint8_t* data, size_t 
     if (!data || size < 6)
         return nullptr;
     if (Read16(data) == 0 && Read16(data + 2) == 1) {
-        // An icon directory: pick the image closest to the drawn size, then the deepest.
+        // An icon directory: pick the image closest to the drawn size (the larger of two as
+        // close: shrinking loses less than enlarging), then the deepest.
         const size_t count = Read16(data + 4);
+        const int drawn = DrawnSize();
         if (count == 0 || 6 + count * 16 > size)
             return nullptr;
         std::unique_ptr<IconObject> best;
@@ -157,10 +160,10 @@ std::unique_ptr<IconObject> IconImage::FromResource(const uint8_t* data, size_t 
                 pictures.emplace_back(bits, PictureOf(*image));
             else if (bits > same->first)
                 *same = {bits, PictureOf(*image)};
-            const int score = 100000 - std::abs(w - kSize) * 100 + bits;
+            const int score = 100000 - std::abs(w - drawn) * 200 + (w > drawn ? 100 : 0) + bits;
             if (best && score <= bestScore)
                 continue;
-            best = Resampled(std::move(image), kSize);
+            best = Resampled(std::move(image), drawn);
             bestScore = score;
         }
         if (best)
@@ -179,7 +182,8 @@ std::unique_ptr<IconObject> IconImage::System(int id) {
                                        "..#..", ".....", "..#.."};
     static const char* kBang[7] = {"..#..", "..#..", "..#..", "..#..", "..#..", ".....", "..#.."};
     static const char* kInfo[7] = {"..#..", ".....", ".##..", "..#..", "..#..", "..#..", ".###."};
-    auto icon = Blank(kSize, kSize);
+    // Drawn at 32 x 32 and resampled to the drawn size.
+    auto icon = Blank(32, 32);
     switch (id) {
     case 32512: // IDI_APPLICATION: a window
         Box(*icon, 2, 4, 30, 28, 0x000000);
@@ -224,7 +228,11 @@ std::unique_ptr<IconObject> IconImage::System(int id) {
     default:
         return nullptr;
     }
-    return icon;
+    return Resampled(std::move(icon), DrawnSize());
+}
+
+int IconImage::DrawnSize() {
+    return GetSystemMetrics(SM_CXICON);
 }
 
 std::vector<platform::IconPicture> IconImage::Pictures(HICON handle) {

@@ -12,11 +12,14 @@ namespace platform::gdi {
 
 class IconImage {
 public:
-    // Side of the icons DrawIcon draws (SM_CXICON).
-    static constexpr int kSize = 32;
+    // Side of the icons DrawIcon draws: SM_CXICON, 32 at 96 dpi and scaled with the display's
+    // density. An icon is made at the size current when it is loaded.
+    static int DrawnSize();
 
     // An icon from the bytes of an .ICO file, or of one icon image (a packed DIB with the
-    // AND mask); null when nothing usable is found. Never reads outside the block.
+    // AND mask); null when nothing usable is found. Never reads outside the block. Of a file's
+    // images the one nearest DrawnSize() is drawn (the larger of two as near, then the deepest),
+    // resampled to that size.
     static std::unique_ptr<IconObject> FromResource(const uint8_t* data, size_t size);
     // One of the system icons (IDI_xxx id), or null.
     static std::unique_ptr<IconObject> System(int id);

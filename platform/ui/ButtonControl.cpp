@@ -1,16 +1,11 @@
 #include "platform/ui/ButtonControl.h"
 
+#include "platform/core/DisplayDensity.h"
 #include "platform/core/Platform.h"
 #include "platform/ui/DialogManager.h"
 #include "platform/ui/Paint3d.h"
 
 namespace platform::ui {
-
-namespace {
-// Gap between a check box's box and its text.
-constexpr int kBoxSize = 13;
-constexpr int kBoxGap = 4;
-} // namespace
 
 bool ButtonControl::IsCheckType() const {
     switch (Type()) {
@@ -312,7 +307,7 @@ void ButtonControl::PaintCheck(HDC dc, const RECT& client) {
     bool leftText = (style & BS_LEFTTEXT) != 0;
     std::string label = WindowText();
     RECT box = client;
-    int boxSize = radio ? 12 : kBoxSize;
+    int boxSize = radio ? paint::RadioSize() : paint::CheckBoxSize();
     if (leftText)
         box.left = client.right - boxSize;
     box.right = box.left + boxSize;
@@ -353,9 +348,9 @@ void ButtonControl::PaintCheck(HDC dc, const RECT& client) {
     }
     RECT text = client;
     if (leftText)
-        text.right = box.left - kBoxGap;
+        text.right = box.left - paint::CheckTextGap();
     else
-        text.left = box.right + kBoxGap;
+        text.left = box.right + paint::CheckTextGap();
     UINT format = (style & BS_MULTILINE) ? DT_WORDBREAK : (DT_SINGLELINE | DT_VCENTER);
     if (leftText && (style & BS_RIGHT) == BS_RIGHT)
         format |= DT_RIGHT;
@@ -392,7 +387,8 @@ void ButtonControl::PaintGroup(HDC dc, const RECT& client) {
     if (label.empty())
         return;
     int w = paint::LabelWidth(dc, label.c_str());
-    RECT text{client.left + 8, client.top, client.left + 8 + w + 4, client.top + h};
+    const int indent = platform::ScaleForDpi(8);
+    RECT text{client.left + indent, client.top, client.left + indent + w + 4, client.top + h};
     if (text.right > client.right - 2)
         text.right = client.right - 2;
     FillRect(dc, &text, brush);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/core/DisplayDensity.h"
 #include "platform/core/Platform.h"
 #include "platform/ui/CommonDialog.h"
 #include "platform/ui/Control.h"
@@ -359,10 +360,11 @@ LRESULT ColorPicker::Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             int cx = inner.left + m_hue * (w - 1) / (kHlsMax - 1);
             int cy = inner.top + (kHlsMax - m_sat) * (h - 1) / kHlsMax;
             COLORREF black = RGB(0, 0, 0);
-            platform::ui::paint::Fill(dc, RECT{cx - 9, cy - 1, cx - 3, cy + 2}, black);
-            platform::ui::paint::Fill(dc, RECT{cx + 4, cy - 1, cx + 10, cy + 2}, black);
-            platform::ui::paint::Fill(dc, RECT{cx - 1, cy - 9, cx + 2, cy - 3}, black);
-            platform::ui::paint::Fill(dc, RECT{cx - 1, cy + 4, cx + 2, cy + 10}, black);
+            auto S = [](int v) { return platform::ScaleForDpi(v); };
+            platform::ui::paint::Fill(dc, RECT{cx - S(9), cy - S(1), cx - S(3), cy + S(2)}, black);
+            platform::ui::paint::Fill(dc, RECT{cx + S(4), cy - S(1), cx + S(10), cy + S(2)}, black);
+            platform::ui::paint::Fill(dc, RECT{cx - S(1), cy - S(9), cx + S(2), cy - S(3)}, black);
+            platform::ui::paint::Fill(dc, RECT{cx - S(1), cy + S(4), cx + S(2), cy + S(10)}, black);
         } else {
             for (int y = 0; y < h; ++y) {
                 Hls c{m_hue, kHlsMax - y * kHlsMax / std::max(1, h - 1), m_sat};

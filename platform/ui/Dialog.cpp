@@ -7,6 +7,7 @@
 #include <cstring>
 #include <strings.h>
 
+#include "platform/core/DisplayDensity.h"
 #include "platform/core/Platform.h"
 #include "platform/core/ResourceTable.h"
 #include "platform/ui/Control.h"
@@ -25,7 +26,7 @@ struct DialogCreateParams {
     DLGPROC proc = nullptr;
     HFONT font = nullptr;
     bool ownsFont = false;
-    SIZE baseUnits{8, 16};
+    DialogUnits units;
 };
 
 bool IsSpecialResult(UINT msg) {
@@ -123,6 +124,23 @@ SIZE MeasureBaseUnits(HFONT font) {
     return units;
 }
 
+// The base units of `font` as it is at 96 dpi: measured from the same face made `heightAt96`
+// high (a logical-font height) when the display's density is another.
+SIZE MeasureBaseUnitsAt96(HFONT font, LONG heightAt96) {
+    if (platform::LogicalDpi() == platform::kDefaultDpi || !font)
+        return MeasureBaseUnits(font);
+    LOGFONTA lf{};
+    if (GetObjectA(font, sizeof lf, &lf) != static_cast<int>(sizeof lf))
+        return MeasureBaseUnits(font);
+    lf.lfHeight = heightAt96;
+    lf.lfWidth = 0;
+    HFONT twin = CreateFontIndirectA(&lf);
+    SIZE units = MeasureBaseUnits(twin);
+    if (twin)
+        DeleteObject(twin);
+    return units;
+}
+
 // a * b / c rounded to the nearest, as MulDiv does.
 int MulDivRound(int a, int b, int c) {
     int64_t p = static_cast<int64_t>(a) * b;
@@ -217,18 +235,25 @@ HWND CreateDialogInternal(HINSTANCE instance, const DialogTemplate* t, HWND pare
     DialogCreateParams params;
     params.proc = proc;
     if ((t->style & DS_SETFONT) && t->fontFace) {
-        int height = -static_cast<int>((static_cast<int64_t>(t->pointSize) * 96 + 36) / 72);
+        // The template's point size at the display's density; the dialog units come from the
+        // same face at 96 dpi, scaled (DialogUnits).
+        int height = -platform::PointsToPixels(t->pointSize);
         params.font = CreateFontA(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                                   OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                                   DEFAULT_PITCH | FF_DONTCARE, t->fontFace);
         params.ownsFont = params.font != nullptr;
     }
-    if (!params.font)
+    // The system font is 16 pixels high at 96 dpi.
+    LONG heightAt96 = 16;
+    if (params.font)
+        heightAt96 = -static_cast<LONG>((static_cast<int64_t>(t->pointSize) * 96 + 36) / 72);
+    else
         params.font = paint::SystemFont();
-    params.baseUnits = MeasureBaseUnits(params.font);
-    SIZE u = params.baseUnits;
-    auto mapX = [&](int v) { return MulDivRound(v, u.cx, 4); };
-    auto mapY = [&](int v) { return MulDivRound(v, u.cy, 8); };
+    params.units.at96 = MeasureBaseUnitsAt96(params.font, heightAt96);
+    params.units.dpi = platform::LogicalDpi();
+    const DialogUnits& units = params.units;
+    auto mapX = [&](int v) { return units.X(v); };
+    auto mapY = [&](int v) { return units.Y(v); };
 
     DWORD style = t->style;
     DWORD exStyle = t->exStyle;
@@ -282,7 +307,7 @@ HWND CreateDialogInternal(HINSTANCE instance, const DialogTemplate* t, HWND pare
     if (state && !state->font) {
         state->font = params.font;
         state->ownsFont = params.ownsFont;
-        state->baseUnits = params.baseUnits;
+        state->units = params.units;
     } else if (!state && params.ownsFont) {
         DeleteObject(params.font);
     }
@@ -385,7 +410,7 @@ LRESULT DialogWindow::Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             SetWindowLongA(hwnd, DWL_DLGPROC, reinterpret_cast<LONG_PTR>(params->proc));
             font = params->font;
             ownsFont = params->ownsFont;
-            baseUnits = params->baseUnits;
+            units = params->units;
             // The window now owns the font; the maker must not delete it.
             params->ownsFont = false;
         }
@@ -535,8 +560,17 @@ void FocusDialogControl(HWND control) {
         SendMessageA(control, EM_SETSEL, 0, -1);
 }
 
-SIZE BaseUnitsOf(HFONT font) {
-    return MeasureBaseUnits(font);
+int DialogUnits::X(int units) const {
+    return MulDivRound(units, at96.cx * dpi, 4 * platform::kDefaultDpi);
+}
+
+int DialogUnits::Y(int units) const {
+    return MulDivRound(units, at96.cy * dpi, 8 * platform::kDefaultDpi);
+}
+
+DialogUnits UnitsOf(HWND dialog) {
+    const DialogWindow* state = DialogOf(dialog);
+    return state ? state->units : DialogUnits{};
 }
 
 void NoteFocusInDialog(HWND control) {
@@ -817,11 +851,11 @@ BOOL MapDialogRect(HWND dialog, LPRECT rect) {
     DialogWindow* state = DialogOf(dialog);
     if (!state || !rect)
         return FALSE;
-    SIZE u = state->baseUnits;
-    rect->left = platform::ui::MulDivRound(rect->left, u.cx, 4);
-    rect->right = platform::ui::MulDivRound(rect->right, u.cx, 4);
-    rect->top = platform::ui::MulDivRound(rect->top, u.cy, 8);
-    rect->bottom = platform::ui::MulDivRound(rect->bottom, u.cy, 8);
+    const platform::ui::DialogUnits& u = state->units;
+    rect->left = u.X(rect->left);
+    rect->right = u.X(rect->right);
+    rect->top = u.Y(rect->top);
+    rect->bottom = u.Y(rect->bottom);
     return TRUE;
 }
 

@@ -14,13 +14,27 @@
 
 namespace platform::ui {
 
+// A dialog's units. The base units are measured from the dialog font as it is at 96 dpi, where
+// the layout was designed, and scaled by the display's density: a font's hinted widths and
+// heights do not grow exactly with its size, and a dialog keeps the proportions it has at 96 dpi
+// at every density (twice its size at 192, within a pixel of rounding).
+struct DialogUnits {
+    SIZE at96{8, 16};
+    int dpi = 96;
+    // Horizontal and vertical dialog units in pixels (the rounding of MapDialogRect).
+    int X(int units) const;
+    int Y(int units) const;
+    // The base units at this density, rounded (what the documented calls report).
+    SIZE BaseUnits() const { return SIZE{X(4), Y(8)}; }
+};
+
 class DialogWindow : public WindowObject {
 public:
     LRESULT Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
 
     HFONT font = nullptr;
     bool ownsFont = false;
-    SIZE baseUnits{8, 16};
+    DialogUnits units;
     int defId = 0;
     HWND savedFocus = nullptr;
     bool modal = false;
@@ -65,7 +79,7 @@ INT_PTR RunModalDialog(HWND dialog, HWND owner, const std::function<bool(MSG&)>&
 void HideTopLevel(HWND hwnd);
 void DestroyTopLevel(HWND hwnd);
 
-// Dialog base units of a font: average width of the letters and the cell height.
-SIZE BaseUnitsOf(HFONT font);
+// The units of a dialog (the default ones for a window that is no dialog of this manager).
+DialogUnits UnitsOf(HWND dialog);
 
 } // namespace platform::ui

@@ -11,6 +11,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/core/DisplayDensity.h"
 #include "platform/ui/CommonDialog.h"
 #include "platform/ui/DialogManager.h"
 #include "platform/ui/Paint3d.h"
@@ -421,19 +422,23 @@ void DrawItem(HWND hwnd, const DRAWITEMSTRUCT& dis) {
         if (text != "/")
             text = text.substr(text.find_last_of('/') + 1);
         if (!(dis.itemState & ODS_COMBOBOXEDIT))
-            indent = static_cast<int>(dis.itemData) * 10;
+            indent = static_cast<int>(dis.itemData) * platform::ScaleForDpi(10);
     }
     platform::ui::paint::FillSys(dc, r, COLOR_WINDOW);
     int x = r.left + 2 + indent;
-    int iy = r.top + (r.bottom - r.top - 16) / 2;
-    if (folder)
-        platform::ui::DrawFolderIcon(dc, x, iy, !list);
-    else
-        platform::ui::DrawDocumentIcon(dc, x, iy);
+    const int icon = platform::ScaleForDpi(16);
+    int iy = r.top + (r.bottom - r.top - icon) / 2;
+    platform::ui::paint::ScaledDrawing(dc, x, iy, 16, [&](HDC to, int px, int py) {
+        if (folder)
+            platform::ui::DrawFolderIcon(to, px, py, !list);
+        else
+            platform::ui::DrawDocumentIcon(to, px, py);
+    });
     HFONT font = reinterpret_cast<HFONT>(SendMessageA(hwnd, WM_GETFONT, 0, 0));
     platform::ui::paint::ScopedSelect select(dc, font);
     int w = platform::ui::paint::LabelWidth(dc, text.c_str(), true);
-    RECT label{x + 19, r.top + 1, x + 19 + w + 4, r.bottom - 1};
+    const int labelLeft = x + icon + platform::ScaleForDpi(3);
+    RECT label{labelLeft, r.top + 1, labelLeft + w + 4, r.bottom - 1};
     bool selected = dis.itemState & ODS_SELECTED;
     COLORREF fg = platform::ui::paint::Color(COLOR_WINDOWTEXT);
     if (selected) {
@@ -454,14 +459,17 @@ void DrawUpButton(const DRAWITEMSTRUCT& dis) {
     RECT r = dis.rcItem;
     bool pushed = dis.itemState & ODS_SELECTED;
     DrawFrameControl(dc, &r, DFC_BUTTON, DFCS_BUTTONPUSH | (pushed ? DFCS_PUSHED : 0));
-    int x = r.left + (r.right - r.left - 16) / 2 + (pushed ? 1 : 0);
-    int y = r.top + (r.bottom - r.top - 16) / 2 + (pushed ? 1 : 0);
-    platform::ui::DrawFolderIcon(dc, x, y);
-    // An arrow pointing up, out of the folder.
-    COLORREF black = RGB(0, 0, 0);
-    platform::ui::paint::Arrow(dc, RECT{x + 5, y + 5, x + 12, y + 9},
-                               platform::ui::paint::Direction::Up, 4, black);
-    platform::ui::paint::Fill(dc, RECT{x + 8, y + 9, x + 10, y + 13}, black);
+    const int icon = platform::ScaleForDpi(16);
+    int x = r.left + (r.right - r.left - icon) / 2 + (pushed ? 1 : 0);
+    int y = r.top + (r.bottom - r.top - icon) / 2 + (pushed ? 1 : 0);
+    platform::ui::paint::ScaledDrawing(dc, x, y, 16, [](HDC to, int x, int y) {
+        platform::ui::DrawFolderIcon(to, x, y);
+        // An arrow pointing up, out of the folder.
+        COLORREF black = RGB(0, 0, 0);
+        platform::ui::paint::Arrow(to, RECT{x + 5, y + 5, x + 12, y + 9},
+                                   platform::ui::paint::Direction::Up, 4, black);
+        platform::ui::paint::Fill(to, RECT{x + 8, y + 9, x + 10, y + 13}, black);
+    });
     if (dis.itemState & ODS_FOCUS) {
         RECT f = r;
         InflateRect(&f, -3, -3);
@@ -493,8 +501,8 @@ INT_PTR CALLBACK FileDialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
     case WM_MEASUREITEM: {
         auto* mis = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
         HFONT font = reinterpret_cast<HFONT>(SendMessageA(hwnd, WM_GETFONT, 0, 0));
-        mis->itemHeight =
-            static_cast<UINT>(std::max(platform::ui::paint::FontHeight(font), 16) + 2);
+        mis->itemHeight = static_cast<UINT>(
+            std::max(platform::ui::paint::FontHeight(font), platform::ScaleForDpi(16)) + 2);
         return TRUE;
     }
     case WM_DRAWITEM: {

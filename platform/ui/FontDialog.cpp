@@ -9,6 +9,7 @@
 #include <strings.h>
 #include <vector>
 
+#include "platform/core/DisplayDensity.h"
 #include "platform/gdi/FontEngine.h"
 #include "platform/ui/CommonDialog.h"
 #include "platform/ui/DialogManager.h"
@@ -148,7 +149,9 @@ LOGFONTA Describe(HWND hwnd, int tenths) {
     bool bold = strcasestr(style.c_str(), "bold") != nullptr;
     bool italic = strcasestr(style.c_str(), "italic") != nullptr ||
                   strcasestr(style.c_str(), "oblique") != nullptr;
-    lf.lfHeight = -static_cast<LONG>((static_cast<int64_t>(tenths) * 96 + 360) / 720);
+    // Points at the display's logical density, as LOGPIXELSY gives it.
+    const int64_t dpi = platform::LogicalDpi();
+    lf.lfHeight = -static_cast<LONG>((static_cast<int64_t>(tenths) * dpi + 360) / 720);
     lf.lfWeight = bold ? FW_BOLD : FW_NORMAL;
     lf.lfItalic = italic ? 1 : 0;
     lf.lfUnderline = IsDlgButtonChecked(hwnd, kUnderline) ? 1 : 0;
@@ -243,8 +246,9 @@ void Init(HWND hwnd, FontDialogState& s) {
                 : bold              ? "Bold"
                 : lf.lfItalic       ? "Italic"
                                     : "Regular";
+        const int64_t dpi = platform::LogicalDpi();
         if (lf.lfHeight < 0) {
-            tenths = static_cast<int>((static_cast<int64_t>(-lf.lfHeight) * 720 + 48) / 96);
+            tenths = static_cast<int>((static_cast<int64_t>(-lf.lfHeight) * 720 + dpi / 2) / dpi);
         } else if (lf.lfHeight > 0) {
             // A cell height: the character height is the cell less its internal leading.
             HFONT f = CreateFontIndirectA(&lf);
@@ -256,7 +260,7 @@ void Init(HWND hwnd, FontDialogState& s) {
             DeleteDC(dc);
             DeleteObject(f);
             tenths = static_cast<int>(
-                (static_cast<int64_t>(tm.tmHeight - tm.tmInternalLeading) * 720 + 48) / 96);
+                (static_cast<int64_t>(tm.tmHeight - tm.tmInternalLeading) * 720 + dpi / 2) / dpi);
         }
         tenths = (tenths + 5) / 10 * 10;
         CheckDlgButton(hwnd, kUnderline, lf.lfUnderline ? BST_CHECKED : BST_UNCHECKED);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/DisplayDensity.h"
 #include "platform/core/Platform.h"
 #include "platform/ui/DialogManager.h"
 #include "platform/ui/HelpFile.h"
@@ -23,8 +24,17 @@ constexpr int kSearchButton = 2;
 constexpr int kBackButton = 3;
 constexpr int kTextId = 10;
 constexpr int kScrollId = 11;
-constexpr int kBarHeight = 31;
-constexpr int kMargin = 10;
+
+// The viewer's layout in pixels at 96 dpi, scaled to the display's density.
+int S(int pixelsAt96) {
+    return platform::ScaleForDpi(pixelsAt96);
+}
+int BarHeight() {
+    return S(31);
+}
+int Margin() {
+    return S(10);
+}
 constexpr UINT kOpenSearch = WM_APP + 0x100;
 
 constexpr COLORREF kLinkColor = RGB(0, 128, 0);
@@ -114,12 +124,13 @@ private:
 void HelpTextWindow::Fonts() {
     if (m_body)
         return;
-    m_body = CreateFontA(-13, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, 0, 0, 0,
-                         VARIABLE_PITCH | FF_SWISS, "Arial");
-    m_link = CreateFontA(-13, 0, 0, 0, FW_NORMAL, FALSE, TRUE, FALSE, ANSI_CHARSET, 0, 0, 0,
-                         VARIABLE_PITCH | FF_SWISS, "Arial");
-    m_heading = CreateFontA(-16, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET, 0, 0, 0,
-                            VARIABLE_PITCH | FF_SWISS, "Arial");
+    // 10 and 12 points.
+    m_body = CreateFontA(-platform::PointsToPixels(10), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                         ANSI_CHARSET, 0, 0, 0, VARIABLE_PITCH | FF_SWISS, "Arial");
+    m_link = CreateFontA(-platform::PointsToPixels(10), 0, 0, 0, FW_NORMAL, FALSE, TRUE, FALSE,
+                         ANSI_CHARSET, 0, 0, 0, VARIABLE_PITCH | FF_SWISS, "Arial");
+    m_heading = CreateFontA(-platform::PointsToPixels(12), 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE,
+                            ANSI_CHARSET, 0, 0, 0, VARIABLE_PITCH | FF_SWISS, "Arial");
 }
 
 void HelpTextWindow::Relayout() {
@@ -128,28 +139,29 @@ void HelpTextWindow::Relayout() {
     m_links.clear();
     RECT client;
     GetClientRect(m_hwnd, &client);
-    int width = std::max(40, static_cast<int>(client.right) - 2 * kMargin);
+    int width = std::max(S(40), static_cast<int>(client.right) - 2 * Margin());
     HDC dc = CreateCompatibleDC(nullptr);
-    int y = kMargin;
+    int y = Margin();
     if (!m_topic.heading.empty()) {
         paint::ScopedSelect f(dc, m_heading);
-        RECT r{kMargin, y, kMargin + width, y};
+        RECT r{Margin(), y, Margin() + width, y};
         DrawTextA(dc, m_topic.heading.c_str(), -1, &r, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
-        r.right = kMargin + width;
+        r.right = Margin() + width;
         Piece p;
         p.rect = r;
         p.text = m_topic.heading;
         p.heading = true;
         m_pieces.push_back(p);
-        y = r.bottom + 8;
+        y = r.bottom + S(8);
     }
     int lineHeight = paint::FontHeight(m_body) + 1;
     for (const HelpParagraph& para : m_topic.paragraphs) {
-        int left = kMargin + (para.bullet ? 16 : 0);
+        const int indent = para.bullet ? S(16) : 0;
+        int left = Margin() + indent;
         int x = left;
         if (para.bullet) {
             Piece b;
-            b.rect = RECT{kMargin + 4, y, left, y + lineHeight};
+            b.rect = RECT{Margin() + S(4), y, left, y + lineHeight};
             b.text = "\xE2\x80\xA2";
             b.bullet = true;
             m_pieces.push_back(b);
@@ -172,7 +184,7 @@ void HelpTextWindow::Relayout() {
                 while (!trimmed.empty() && trimmed.back() == ' ')
                     trimmed.pop_back();
                 int wt = paint::TextSize(dc, trimmed.c_str()).cx;
-                if (x > left && x + wt > left + width - (para.bullet ? 16 : 0)) {
+                if (x > left && x + wt > left + width - indent) {
                     x = left;
                     y += lineHeight;
                 }
@@ -191,10 +203,10 @@ void HelpTextWindow::Relayout() {
                 i = end;
             }
         }
-        y += lineHeight + 6;
+        y += lineHeight + S(6);
     }
     DeleteDC(dc);
-    m_height = y + kMargin;
+    m_height = y + Margin();
     UpdateBar();
     InvalidateRect(m_hwnd, nullptr, TRUE);
 }
@@ -314,7 +326,7 @@ LRESULT HelpTextWindow::Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
             for (const Piece& p : m_pieces)
                 if (p.link == m_focusLink) {
                     if (p.rect.top < m_scroll || p.rect.bottom > m_scroll + client.bottom)
-                        ScrollTo(p.rect.top - kMargin);
+                        ScrollTo(p.rect.top - Margin());
                     break;
                 }
             InvalidateRect(hwnd, nullptr, TRUE);
@@ -524,11 +536,11 @@ void HelpViewerWindow::Layout() {
     HWND text = Text();
     HWND scroll = GetDlgItem(m_hwnd, kScrollId);
     if (text)
-        MoveWindow(text, 0, kBarHeight, std::max(0, static_cast<int>(client.right) - bar),
-                   std::max(0, static_cast<int>(client.bottom) - kBarHeight), TRUE);
+        MoveWindow(text, 0, BarHeight(), std::max(0, static_cast<int>(client.right) - bar),
+                   std::max(0, static_cast<int>(client.bottom) - BarHeight()), TRUE);
     if (scroll)
-        MoveWindow(scroll, std::max(0, static_cast<int>(client.right) - bar), kBarHeight, bar,
-                   std::max(0, static_cast<int>(client.bottom) - kBarHeight), TRUE);
+        MoveWindow(scroll, std::max(0, static_cast<int>(client.right) - bar), BarHeight(), bar,
+                   std::max(0, static_cast<int>(client.bottom) - BarHeight()), TRUE);
 }
 
 void HelpViewerWindow::Show(const HelpTopic& topic, bool record) {
@@ -567,19 +579,20 @@ LRESULT HelpViewerWindow::Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
         HFONT font = paint::GuiFont();
         const std::pair<int, const char*> buttons[] = {
             {kContentsButton, "&Contents"}, {kSearchButton, "&Search"}, {kBackButton, "&Back"}};
-        int x = 4;
+        int x = S(4);
         for (const auto& [id, label] : buttons) {
             HWND b = CreateWindowExA(
-                0, "button", label, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, x, 4, 75, 23, hwnd,
-                reinterpret_cast<HMENU>(static_cast<LONG_PTR>(id)), nullptr, nullptr);
+                0, "button", label, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, x, S(4), S(75), S(23),
+                hwnd, reinterpret_cast<HMENU>(static_cast<LONG_PTR>(id)), nullptr, nullptr);
             SendMessageA(b, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-            x += 79;
+            x += S(79);
         }
         CreateWindowExA(WS_EX_CLIENTEDGE, kTextClass, "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0,
-                        kBarHeight, 10, 10, hwnd,
+                        BarHeight(), 10, 10, hwnd,
                         reinterpret_cast<HMENU>(static_cast<LONG_PTR>(kTextId)), nullptr, nullptr);
-        CreateWindowExA(0, "scrollbar", "", WS_CHILD | WS_VISIBLE | SBS_VERT, 0, kBarHeight, 16, 10,
-                        hwnd, reinterpret_cast<HMENU>(static_cast<LONG_PTR>(kScrollId)), nullptr,
+        CreateWindowExA(0, "scrollbar", "", WS_CHILD | WS_VISIBLE | SBS_VERT, 0, BarHeight(),
+                        GetSystemMetrics(SM_CXVSCROLL), 10, hwnd,
+                        reinterpret_cast<HMENU>(static_cast<LONG_PTR>(kScrollId)), nullptr,
                         nullptr);
         EnableWindow(GetDlgItem(hwnd, kBackButton), FALSE);
         return 0;
@@ -673,9 +686,11 @@ void ShowViewer(HWND v) {
 HWND EnsureViewer() {
     if (HWND v = FindViewer())
         return v;
-    int w = 440, h = 380;
-    int x = std::max(0, GetSystemMetrics(SM_CXSCREEN) - w - 20);
-    return CreateWindowExA(0, kViewerClass, "Help", WS_OVERLAPPEDWINDOW, x, 30, w, h, nullptr,
+    // Near the top right corner, and no larger than the screen.
+    const int screenW = GetSystemMetrics(SM_CXSCREEN), screenH = GetSystemMetrics(SM_CYSCREEN);
+    int w = std::min(S(440), screenW), h = std::min(S(380), std::max(0, screenH - 2 * S(30)));
+    int x = std::max(0, screenW - w - S(20));
+    return CreateWindowExA(0, kViewerClass, "Help", WS_OVERLAPPEDWINDOW, x, S(30), w, h, nullptr,
                            nullptr, nullptr, nullptr);
 }
 

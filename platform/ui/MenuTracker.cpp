@@ -4,6 +4,7 @@
 #include <cctype>
 #include <functional>
 
+#include "platform/core/DisplayDensity.h"
 #include "platform/core/Platform.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Menus.h"
@@ -15,14 +16,21 @@ namespace platform::ui {
 
 namespace {
 
+// Pixels at 96 dpi; the popup scales them to the display's density (the border is lines).
 constexpr int kBorder = 3;
 constexpr int kCheckColumn = 18;
 constexpr int kShortcutGap = 20;
 constexpr int kArrowColumn = 14;
 constexpr int kSeparatorHeight = 8;
+constexpr int kMarkLeft = 5;
+constexpr int kMinWidth = 60;
+
+int Scaled(int pixelsAt96) {
+    return platform::ScaleForDpi(pixelsAt96);
+}
 
 int ItemHeight() {
-    return std::max(paint::FontHeight(paint::GuiFont()) + 4, 17);
+    return std::max(paint::FontHeight(paint::GuiFont()) + Scaled(4), Scaled(17));
 }
 
 // One open level of the menu: the bar (no window) or a popup.
@@ -702,15 +710,16 @@ PopupLayout LayoutPopup(HMENU menu) {
         }
     }
     DeleteDC(dc);
-    layout.textLeft = kBorder + kCheckColumn;
-    layout.shortcutLeft = layout.textLeft + labelWidth + kShortcutGap;
-    int width = layout.textLeft + labelWidth + (shortcutWidth ? kShortcutGap + shortcutWidth : 0) +
-                kArrowColumn + kBorder;
-    width = std::max(width, 60);
+    const int gap = Scaled(kShortcutGap);
+    layout.textLeft = kBorder + Scaled(kCheckColumn);
+    layout.shortcutLeft = layout.textLeft + labelWidth + gap;
+    int width = layout.textLeft + labelWidth + (shortcutWidth ? gap + shortcutWidth : 0) +
+                Scaled(kArrowColumn) + kBorder;
+    width = std::max(width, Scaled(kMinWidth));
     int y = kBorder;
     int h = ItemHeight();
     for (const MenuItem& item : m->items) {
-        int ih = item.IsSeparator() ? kSeparatorHeight : h;
+        int ih = item.IsSeparator() ? Scaled(kSeparatorHeight) : h;
         layout.items.push_back(RECT{kBorder, y, width - kBorder, y + ih});
         y += ih;
     }
@@ -757,20 +766,17 @@ LRESULT MenuPopupWindow::Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             }
             bool embossed = !enabled && !highlighted;
             if (item.flags & MF_CHECKED) {
-                RECT box{ir.left, ir.top, ir.left + kCheckColumn, ir.bottom};
-                if (embossed) {
-                    RECT s = box;
-                    OffsetRect(&s, 1, 1);
-                    paint::CheckMark(dc, s.left + 5, s.top + (s.bottom - s.top - 7) / 2,
-                                     paint::Color(COLOR_BTNHIGHLIGHT));
-                }
+                const int x = ir.left + Scaled(kMarkLeft);
+                const int mark = paint::CheckMarkSize();
+                const int markTop = ir.top + (ir.bottom - ir.top - mark) / 2;
+                if (embossed)
+                    paint::CheckMark(dc, x + 1, markTop + 1, paint::Color(COLOR_BTNHIGHLIGHT));
                 COLORREF c = embossed ? paint::Color(COLOR_BTNSHADOW) : fg;
                 if (item.flags & MFT_RADIOCHECK) {
-                    int cx = box.left + 5, cy = box.top + (box.bottom - box.top - 6) / 2;
-                    paint::Fill(dc, RECT{cx + 1, cy, cx + 5, cy + 6}, c);
-                    paint::Fill(dc, RECT{cx, cy + 1, cx + 6, cy + 5}, c);
+                    const int bullet = paint::MenuBulletSize();
+                    paint::MenuBullet(dc, x, ir.top + (ir.bottom - ir.top - bullet) / 2, c);
                 } else {
-                    paint::CheckMark(dc, box.left + 5, box.top + (box.bottom - box.top - 7) / 2, c);
+                    paint::CheckMark(dc, x, markTop, c);
                 }
             }
             RECT text{layout.textLeft, ir.top, ir.right, ir.bottom};
@@ -783,8 +789,8 @@ LRESULT MenuPopupWindow::Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
                             DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX, fg, embossed);
             }
             if (item.IsPopup()) {
-                RECT a{ir.right - kArrowColumn, ir.top, ir.right - 2, ir.bottom};
-                paint::Arrow(dc, a, paint::Direction::Right, 4,
+                RECT a{ir.right - Scaled(kArrowColumn), ir.top, ir.right - 2, ir.bottom};
+                paint::Arrow(dc, a, paint::Direction::Right, Scaled(4),
                              embossed ? paint::Color(COLOR_GRAYTEXT) : fg);
             }
         }

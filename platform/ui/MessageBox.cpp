@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/DisplayDensity.h"
 #include "platform/ui/DialogManager.h"
 #include "platform/ui/Paint3d.h"
 
@@ -20,8 +21,9 @@ struct MessageBoxData {
     int defaultIndex = 0;
 };
 
-constexpr int kMargin = 12;
-constexpr int kButtonGap = 6;
+// Pixels at 96 dpi, scaled to the display's density.
+constexpr int kMarginAt96 = 12;
+constexpr int kButtonGapAt96 = 6;
 constexpr int kIconId = 0xFFF0;
 constexpr int kTextId = 0xFFFF;
 
@@ -67,8 +69,10 @@ LPCSTR IconOf(UINT type) {
 }
 
 void Layout(HWND dialog, MessageBoxData& data) {
+    const int margin = platform::ScaleForDpi(kMarginAt96);
+    const int gap = platform::ScaleForDpi(kButtonGapAt96);
     HFONT font = reinterpret_cast<HFONT>(SendMessageA(dialog, WM_GETFONT, 0, 0));
-    SIZE units = platform::ui::BaseUnitsOf(font);
+    SIZE units = platform::ui::UnitsOf(dialog).BaseUnits();
     HDC dc = CreateCompatibleDC(nullptr);
     RECT textRect{0, 0, GetSystemMetrics(SM_CXSCREEN) * 5 / 8, 0};
     int buttonWidth = units.cx * 50 / 4;
@@ -77,7 +81,8 @@ void Layout(HWND dialog, MessageBoxData& data) {
         DrawTextA(dc, data.text.c_str(), -1, &textRect,
                   DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
         for (const Button& b : data.buttons)
-            buttonWidth = std::max(buttonWidth, platform::ui::paint::LabelWidth(dc, b.text) + 16);
+            buttonWidth = std::max(buttonWidth, platform::ui::paint::LabelWidth(dc, b.text) +
+                                                    platform::ScaleForDpi(16));
     }
     DeleteDC(dc);
     int buttonHeight = units.cy * 14 / 8;
@@ -85,10 +90,10 @@ void Layout(HWND dialog, MessageBoxData& data) {
     int iconSize = iconName ? GetSystemMetrics(SM_CXICON) : 0;
     int textW = textRect.right - textRect.left;
     int textH = std::max<int>(textRect.bottom - textRect.top, units.cy);
-    int textLeft = kMargin + (iconName ? iconSize + kMargin : 0);
+    int textLeft = margin + (iconName ? iconSize + margin : 0);
     int contentH = std::max(textH, iconSize);
     int n = static_cast<int>(data.buttons.size());
-    int buttonsW = n * buttonWidth + (n - 1) * kButtonGap;
+    int buttonsW = n * buttonWidth + (n - 1) * gap;
     // The caption must fit as well.
     char caption[256];
     GetWindowTextA(dialog, caption, sizeof caption);
@@ -96,27 +101,27 @@ void Layout(HWND dialog, MessageBoxData& data) {
     int captionW;
     {
         platform::ui::paint::ScopedSelect select(cdc, platform::ui::paint::CaptionFont());
-        captionW = platform::ui::paint::LabelWidth(cdc, caption, true) + 40;
+        captionW = platform::ui::paint::LabelWidth(cdc, caption, true) + platform::ScaleForDpi(40);
     }
     DeleteDC(cdc);
-    int clientW = std::max({textLeft + textW + kMargin, buttonsW + 2 * kMargin, captionW});
-    int clientH = kMargin + contentH + kMargin + buttonHeight + kMargin;
+    int clientW = std::max({textLeft + textW + margin, buttonsW + 2 * margin, captionW});
+    int clientH = margin + contentH + margin + buttonHeight + margin;
     HINSTANCE instance = nullptr;
     if (iconName) {
-        HWND icon = CreateWindowExA(0, "static", iconName, WS_CHILD | WS_VISIBLE | SS_ICON, kMargin,
-                                    kMargin, iconSize, iconSize, dialog,
+        HWND icon = CreateWindowExA(0, "static", iconName, WS_CHILD | WS_VISIBLE | SS_ICON, margin,
+                                    margin, iconSize, iconSize, dialog,
                                     reinterpret_cast<HMENU>(static_cast<ULONG_PTR>(kIconId)),
                                     instance, nullptr);
         (void)icon;
     }
-    int textTop = kMargin + (contentH - textH) / 2;
+    int textTop = margin + (contentH - textH) / 2;
     HWND text = CreateWindowExA(
         0, "static", data.text.c_str(), WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX | WS_GROUP,
         textLeft, textTop, textW + 1, textH, dialog,
         reinterpret_cast<HMENU>(static_cast<ULONG_PTR>(kTextId)), instance, nullptr);
     SendMessageA(text, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     int x = (clientW - buttonsW) / 2;
-    int y = clientH - kMargin - buttonHeight;
+    int y = clientH - margin - buttonHeight;
     for (int i = 0; i < n; ++i) {
         const Button& b = data.buttons[static_cast<size_t>(i)];
         DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP |
@@ -126,7 +131,7 @@ void Layout(HWND dialog, MessageBoxData& data) {
                                  dialog, reinterpret_cast<HMENU>(static_cast<ULONG_PTR>(b.id)),
                                  instance, nullptr);
         SendMessageA(h, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-        x += buttonWidth + kButtonGap;
+        x += buttonWidth + gap;
     }
     RECT wr{0, 0, clientW, clientH};
     DWORD ws = static_cast<DWORD>(GetWindowLongA(dialog, GWL_STYLE));

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/core/BackendDriver.h"
+#include "platform/core/DisplayDensity.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/MenuTracker.h"
 #include "platform/ui/Menus.h"
@@ -22,7 +23,7 @@ struct PressedButton {
 };
 PressedButton g_pressed;
 
-constexpr int kBarItemPadding = 6;
+constexpr int kBarItemPadding = 6; // pixels at 96 dpi
 
 bool HasOwnFrame(HWND hwnd) {
     DWORD style = static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE));
@@ -92,9 +93,11 @@ FrameLayout LayoutFrame(HWND hwnd) {
                 f.minButton = RECT{f.maxButton.left - bw, by, f.maxButton.left, by + bh};
             }
             bool dialog = (ex & WS_EX_DLGMODALFRAME) || (ex & WS_EX_TOOLWINDOW);
-            if (!dialog)
-                f.icon = RECT{f.caption.left + 2, f.caption.top + 1, f.caption.left + 18,
-                              f.caption.top + 17};
+            if (!dialog) {
+                const int icon = GetSystemMetrics(SM_CXSMICON);
+                const int top = f.caption.top + 1 + (ch - 2 - icon) / 2;
+                f.icon = RECT{f.caption.left + 2, top, f.caption.left + 2 + icon, top + icon};
+            }
         }
     }
     if (topLevel && GetMenu(hwnd)) {
@@ -118,7 +121,7 @@ std::vector<RECT> MenuBarItems(HWND hwnd) {
         for (const MenuItem& item : m->items)
             widths.push_back(item.IsSeparator() ? 0
                                                 : paint::LabelWidth(dc, item.Label().c_str()) +
-                                                      2 * kBarItemPadding);
+                                                      2 * ScaleForDpi(kBarItemPadding));
     }
     DeleteDC(dc);
     int x = f.menuBar.left;
@@ -152,7 +155,8 @@ void DrawSmallIcon(HDC dc, int x, int y, HICON icon, COLORREF background) {
     paint::Fill(mem, RECT{0, 0, big, big}, background);
     DrawIcon(mem, 0, 0, icon);
     SetStretchBltMode(dc, COLORONCOLOR);
-    StretchBlt(dc, x, y, 16, 16, mem, 0, 0, big, big, SRCCOPY);
+    const int small = GetSystemMetrics(SM_CXSMICON);
+    StretchBlt(dc, x, y, small, small, mem, 0, 0, big, big, SRCCOPY);
     SelectObject(mem, old);
     DeleteObject(bmp);
     DeleteDC(mem);

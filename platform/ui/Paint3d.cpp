@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/core/DisplayDensity.h"
+
 namespace platform::ui::paint {
 
 COLORREF Color(int sysIndex) {
@@ -45,18 +47,29 @@ void Outline(HDC dc, const RECT& r, COLORREF color) {
     VLine(dc, r.right - 1, r.top, r.bottom, color);
 }
 
+int GlyphSize(int designed) {
+    return platform::ScaleForDpi(designed);
+}
+
 void Glyph(HDC dc, int x, int y, const char* const* rows, int rowCount, char mark, COLORREF color) {
-    for (int row = 0; row < rowCount; ++row) {
-        const char* line = rows[row];
-        int n = static_cast<int>(strlen(line));
+    const int width = rowCount > 0 ? static_cast<int>(strlen(rows[0])) : 0;
+    const int w = GlyphSize(width);
+    const int h = GlyphSize(rowCount);
+    for (int row = 0; row < h; ++row) {
+        const char* line = rows[row * rowCount / h];
+        const int n = static_cast<int>(strlen(line));
+        auto marked = [&](int col) {
+            const int source = col * width / w;
+            return source < n && line[source] == mark;
+        };
         // Runs of marked pixels are filled as one rectangle.
-        for (int col = 0; col < n;) {
-            if (line[col] != mark) {
+        for (int col = 0; col < w;) {
+            if (!marked(col)) {
                 ++col;
                 continue;
             }
             int end = col;
-            while (end < n && line[end] == mark)
+            while (end < w && marked(end))
                 ++end;
             HLine(dc, x + col, x + end, y + row, color);
             col = end;
@@ -92,6 +105,56 @@ void CheckMark(HDC dc, int x, int y, COLORREF color) {
         "......#", ".....##", "#...###", "##.###.", "#####..", ".###...", "..#....",
     };
     Glyph(dc, x, y, kRows, 7, '#', color);
+}
+
+int CheckMarkSize() {
+    return GlyphSize(7);
+}
+
+void MenuBullet(HDC dc, int x, int y, COLORREF color) {
+    // A square with its corners cut.
+    const int size = MenuBulletSize();
+    const int cut = platform::ScaleForDpi(1);
+    Fill(dc, RECT{x + cut, y, x + size - cut, y + size}, color);
+    Fill(dc, RECT{x, y + cut, x + size, y + size - cut}, color);
+}
+
+int MenuBulletSize() {
+    return platform::ScaleForDpi(6);
+}
+
+int CheckBoxSize() {
+    return platform::ScaleForDpi(13);
+}
+
+int RadioSize() {
+    return platform::ScaleForDpi(12);
+}
+
+int CheckTextGap() {
+    return platform::ScaleForDpi(4);
+}
+
+void ScaledDrawing(HDC dc, int x, int y, int size, const std::function<void(HDC, int, int)>& draw) {
+    const int shown = platform::ScaleForDpi(size);
+    if (shown == size) {
+        draw(dc, x, y);
+        return;
+    }
+    HDC mem = CreateCompatibleDC(dc);
+    HBITMAP bitmap = CreateCompatibleBitmap(dc, size, size);
+    if (mem && bitmap) {
+        ScopedSelect select(mem, bitmap);
+        SetStretchBltMode(mem, COLORONCOLOR);
+        SetStretchBltMode(dc, COLORONCOLOR);
+        StretchBlt(mem, 0, 0, size, size, dc, x, y, shown, shown, SRCCOPY);
+        draw(mem, 0, 0);
+        StretchBlt(dc, x, y, shown, shown, mem, 0, 0, size, size, SRCCOPY);
+    }
+    if (bitmap)
+        DeleteObject(bitmap);
+    if (mem)
+        DeleteDC(mem);
 }
 
 void Dither(HDC dc, const RECT& r, COLORREF a, COLORREF b) {
@@ -131,10 +194,15 @@ HFONT SystemFont() {
 
 HFONT CaptionFont() {
     static HFONT s_font = nullptr;
-    if (!s_font || GetObjectType(s_font) != OBJ_FONT)
-        s_font = CreateFontA(-11, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET,
-                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+    static int s_dpi = 0;
+    if (!s_font || GetObjectType(s_font) != OBJ_FONT || s_dpi != platform::LogicalDpi()) {
+        // The font of a desktop of another density (a test's) is left alone: a DC of that
+        // desktop may still hold it.
+        s_dpi = platform::LogicalDpi();
+        s_font = CreateFontA(-platform::PointsToPixels(8), 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE,
+                             ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                              VARIABLE_PITCH | FF_SWISS, "MS Sans Serif");
+    }
     return s_font;
 }
 
@@ -186,6 +254,14 @@ struct EdgeColours {
     int bottomRight;
 };
 
+// An outline `thickness` pixels wide inside `r`.
+void Frame(HDC dc, const RECT& r, int thickness, COLORREF color) {
+    Fill(dc, RECT{r.left, r.top, r.right, r.top + thickness}, color);
+    Fill(dc, RECT{r.left, r.bottom - thickness, r.right, r.bottom}, color);
+    Fill(dc, RECT{r.left, r.top, r.left + thickness, r.bottom}, color);
+    Fill(dc, RECT{r.right - thickness, r.top, r.right, r.bottom}, color);
+}
+
 void DrawOneEdge(HDC dc, RECT& r, EdgeColours c, UINT flags) {
     COLORREF tl = Color(c.topLeft);
     COLORREF br = Color(c.bottomRight);
@@ -212,8 +288,8 @@ void DrawOneEdge(HDC dc, RECT& r, EdgeColours c, UINT flags) {
 }
 
 void DrawCheckBox(HDC dc, RECT r, UINT state) {
-    // A 13 x 13 box, vertically centred at the left of the rectangle.
-    int size = 13;
+    // A 13 x 13 box at 96 dpi, vertically centred at the left of the rectangle.
+    int size = CheckBoxSize();
     RECT box{r.left, r.top + (r.bottom - r.top - size) / 2, 0, 0};
     box.right = box.left + size;
     box.bottom = box.top + size;
@@ -227,40 +303,51 @@ void DrawCheckBox(HDC dc, RECT r, UINT state) {
     } else {
         DrawEdge(dc, &inner, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
     }
+    // The mark is centred inside the sunken edge; a flat box has the narrower edge and keeps
+    // the mark where the sunken one has it, one pixel nearer the top-left corner.
+    const int edge = (state & DFCS_FLAT) ? 1 : 2;
+    const int markAt = edge + (size - 4 - CheckMarkSize()) / 2;
     if ((state & DFCS_BUTTON3STATE) && (state & DFCS_CHECKED)) {
         Dither(dc, inner, Color(COLOR_BTNFACE), Color(COLOR_BTNHIGHLIGHT));
-        CheckMark(dc, inner.left + 1, inner.top + 1, Color(COLOR_BTNSHADOW));
+        CheckMark(dc, box.left + markAt, box.top + markAt, Color(COLOR_BTNSHADOW));
         return;
     }
     Fill(dc, inner, inside);
     if (state & DFCS_CHECKED)
-        CheckMark(dc, inner.left + 1, inner.top + 1,
+        CheckMark(dc, box.left + markAt, box.top + markAt,
                   inactive ? Color(COLOR_BTNSHADOW) : Color(COLOR_WINDOWTEXT));
 }
 
 void DrawRadio(HDC dc, RECT r, UINT state) {
-    int size = 12;
+    int size = RadioSize();
     int x0 = r.left;
     int y0 = r.top + (r.bottom - r.top - size) / 2;
     bool inactive = state & DFCS_INACTIVE;
     bool pushed = state & DFCS_PUSHED;
     COLORREF inside = (pushed || inactive) ? Color(COLOR_BTNFACE) : Color(COLOR_WINDOW);
-    // Rings by distance from the centre: outer (shadow / highlight), inner (dark shadow /
-    // light), then the inside; the top-left half takes the first colour of each ring.
+    // Rings one pixel wide by distance from the centre: outer (shadow / highlight), inner (dark
+    // shadow / light), then the inside; the top-left half takes the first colour of each ring.
+    // The dot of a checked button is a disc of a sixth of the size in radius.
+    const double radius = size / 2.0;
+    const double dot = size / 6.0;
+    const bool checked = state & DFCS_CHECKED;
+    const COLORREF dotColor = inactive ? Color(COLOR_BTNSHADOW) : Color(COLOR_WINDOWTEXT);
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
-            double dx = x + 0.5 - size / 2.0;
-            double dy = y + 0.5 - size / 2.0;
+            double dx = x + 0.5 - radius;
+            double dy = y + 0.5 - radius;
             double d = std::sqrt(dx * dx + dy * dy);
             bool topLeft = (x + y) < size - 1 || ((x + y) == size - 1 && x < y);
             COLORREF c;
-            if (d > 6.0)
+            if (d > radius)
                 continue;
-            if (d > 5.0)
+            if (checked && d <= dot)
+                c = dotColor;
+            else if (d > radius - 1)
                 c = (state & DFCS_FLAT) ? Color(COLOR_BTNSHADOW)
                     : topLeft           ? Color(COLOR_BTNSHADOW)
                                         : Color(COLOR_BTNHIGHLIGHT);
-            else if (d > 4.0)
+            else if (d > radius - 2)
                 c = (state & DFCS_FLAT) ? inside
                     : topLeft           ? Color(COLOR_3DDKSHADOW)
                                         : Color(COLOR_3DLIGHT);
@@ -268,11 +355,6 @@ void DrawRadio(HDC dc, RECT r, UINT state) {
                 c = inside;
             SetPixelV(dc, x0 + x, y0 + y, c);
         }
-    if (state & DFCS_CHECKED) {
-        COLORREF dot = inactive ? Color(COLOR_BTNSHADOW) : Color(COLOR_WINDOWTEXT);
-        Fill(dc, RECT{x0 + 5, y0 + 4, x0 + 7, y0 + 8}, dot);
-        Fill(dc, RECT{x0 + 4, y0 + 5, x0 + 8, y0 + 7}, dot);
-    }
 }
 
 void DrawPushFrame(HDC dc, RECT r, UINT state) {
@@ -294,6 +376,8 @@ void DrawPushFrame(HDC dc, RECT r, UINT state) {
 }
 
 void DrawCaptionGlyph(HDC dc, const RECT& r, UINT kind, COLORREF c) {
+    // Designed at 96 dpi; lines thicken with the density.
+    auto S = [](int v) { return platform::ScaleForDpi(v); };
     int w = r.right - r.left;
     int h = r.bottom - r.top;
     switch (kind) {
@@ -301,37 +385,37 @@ void DrawCaptionGlyph(HDC dc, const RECT& r, UINT kind, COLORREF c) {
         static const char* const kClose[] = {
             "##....##", ".##..##.", "..####..", "...##...", "..####..", ".##..##.", "##....##",
         };
-        Glyph(dc, r.left + (w - 8) / 2, r.top + (h - 7) / 2, kClose, 7, '#', c);
+        Glyph(dc, r.left + (w - S(8)) / 2, r.top + (h - S(7)) / 2, kClose, 7, '#', c);
         break;
     }
     case DFCS_CAPTIONMIN:
         Fill(dc,
-             RECT{r.left + (w - 6) / 2 - 1, r.top + (h + 7) / 2 - 2, r.left + (w - 6) / 2 + 5,
-                  r.top + (h + 7) / 2},
+             RECT{r.left + (w - S(6)) / 2 - S(1), r.top + (h + S(7)) / 2 - S(2),
+                  r.left + (w - S(6)) / 2 + S(5), r.top + (h + S(7)) / 2},
              c);
         break;
     case DFCS_CAPTIONMAX: {
-        int x = r.left + (w - 9) / 2;
-        int y = r.top + (h - 9) / 2;
-        Outline(dc, RECT{x, y, x + 9, y + 9}, c);
-        HLine(dc, x, x + 9, y + 1, c);
+        int x = r.left + (w - S(9)) / 2;
+        int y = r.top + (h - S(9)) / 2;
+        Frame(dc, RECT{x, y, x + S(9), y + S(9)}, S(1), c);
+        Fill(dc, RECT{x, y + S(1), x + S(9), y + S(2)}, c);
         break;
     }
     case DFCS_CAPTIONRESTORE: {
-        int x = r.left + (w - 9) / 2;
-        int y = r.top + (h - 9) / 2;
-        Outline(dc, RECT{x + 3, y, x + 9, y + 6}, c);
-        HLine(dc, x + 3, x + 9, y + 1, c);
-        Fill(dc, RECT{x, y + 3, x + 6, y + 9}, Color(COLOR_BTNFACE));
-        Outline(dc, RECT{x, y + 3, x + 6, y + 9}, c);
-        HLine(dc, x, x + 6, y + 4, c);
+        int x = r.left + (w - S(9)) / 2;
+        int y = r.top + (h - S(9)) / 2;
+        Frame(dc, RECT{x + S(3), y, x + S(9), y + S(6)}, S(1), c);
+        Fill(dc, RECT{x + S(3), y + S(1), x + S(9), y + S(2)}, c);
+        Fill(dc, RECT{x, y + S(3), x + S(6), y + S(9)}, Color(COLOR_BTNFACE));
+        Frame(dc, RECT{x, y + S(3), x + S(6), y + S(9)}, S(1), c);
+        Fill(dc, RECT{x, y + S(4), x + S(6), y + S(5)}, c);
         break;
     }
     case DFCS_CAPTIONHELP: {
         static const char* const kHelp[] = {
             "..####..", ".##..##.", ".....##.", "....##..", "...##...", "........", "...##...",
         };
-        Glyph(dc, r.left + (w - 8) / 2, r.top + (h - 7) / 2, kHelp, 7, '#', c);
+        Glyph(dc, r.left + (w - S(8)) / 2, r.top + (h - S(7)) / 2, kHelp, 7, '#', c);
         break;
     }
     }
@@ -418,18 +502,15 @@ BOOL DrawFrameControl(HDC dc, LPRECT rect, UINT type, UINT state) {
     case DFC_MENU:
         switch (state & 0xFF) {
         case DFCS_MENUCHECK:
-            CheckMark(dc, r.left + (r.right - r.left - 7) / 2, r.top + (r.bottom - r.top - 7) / 2,
-                      glyph);
+            CheckMark(dc, r.left + (r.right - r.left - CheckMarkSize()) / 2,
+                      r.top + (r.bottom - r.top - CheckMarkSize()) / 2, glyph);
             break;
-        case DFCS_MENUBULLET: {
-            int x = r.left + (r.right - r.left - 6) / 2;
-            int y = r.top + (r.bottom - r.top - 6) / 2;
-            Fill(dc, RECT{x + 1, y, x + 5, y + 6}, glyph);
-            Fill(dc, RECT{x, y + 1, x + 6, y + 5}, glyph);
+        case DFCS_MENUBULLET:
+            MenuBullet(dc, r.left + (r.right - r.left - MenuBulletSize()) / 2,
+                       r.top + (r.bottom - r.top - MenuBulletSize()) / 2, glyph);
             break;
-        }
         default:
-            Arrow(dc, r, Direction::Right, 4, glyph);
+            Arrow(dc, r, Direction::Right, platform::ScaleForDpi(4), glyph);
             break;
         }
         return TRUE;

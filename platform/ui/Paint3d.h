@@ -4,6 +4,8 @@
 // selections as it found them.
 #pragma once
 
+#include <functional>
+
 #include "platform/Win.h"
 
 namespace platform::ui::paint {
@@ -18,14 +20,32 @@ void Outline(HDC dc, const RECT& rect, COLORREF color);
 void HLine(HDC dc, int x1, int x2, int y, COLORREF color); // x1 included, x2 excluded
 void VLine(HDC dc, int x, int y1, int y2, COLORREF color);
 
-// Pixels of a glyph given as rows of text: `mark` characters are drawn, others are left.
+// A glyph designed in pixels at 96 dpi, given as rows of text (`mark` characters are drawn,
+// others are left), drawn at the display's density: each pixel of the design becomes a block
+// (nearest neighbour), so 96 dpi draws it as it is and 192 dpi twice as large.
 void Glyph(HDC dc, int x, int y, const char* const* rows, int rowCount, char mark, COLORREF color);
+// The side of Glyph's drawing of a side of `designed` pixels.
+int GlyphSize(int designed);
 
 enum class Direction { Up, Down, Left, Right };
 // A solid triangle arrow centred in `box`, `size` pixels from base to tip (4 for scroll bars).
 void Arrow(HDC dc, const RECT& box, Direction direction, int size, COLORREF color);
-// The 7 x 7 check mark with its top-left corner at (x, y).
+// The check mark (7 x 7 at 96 dpi, CheckMarkSize() square) with its top-left corner at (x, y).
 void CheckMark(HDC dc, int x, int y, COLORREF color);
+int CheckMarkSize();
+// The bullet of a radio item of a menu (6 x 6 at 96 dpi, MenuBulletSize() square).
+void MenuBullet(HDC dc, int x, int y, COLORREF color);
+int MenuBulletSize();
+// The sides of a check box's square and a radio button's circle at the display's density (13
+// and 12 pixels at 96 dpi), and the gap between either and its text.
+int CheckBoxSize();
+int RadioSize();
+int CheckTextGap();
+// A small picture designed `size` x `size` pixels at 96 dpi, drawn by `draw` with its top-left
+// corner at the point given, shown at (x, y) at the display's density: drawn there directly at
+// 96 dpi, otherwise drawn over a shrunk copy of what lies under it and enlarged (nearest
+// neighbour) to ScaleForDpi(size).
+void ScaledDrawing(HDC dc, int x, int y, int size, const std::function<void(HDC, int, int)>& draw);
 // A dithered fill of two colours (scroll bar tracks, pushed check boxes).
 void Dither(HDC dc, const RECT& rect, COLORREF a, COLORREF b);
 
@@ -33,8 +53,8 @@ void Dither(HDC dc, const RECT& rect, COLORREF a, COLORREF b);
 // Uses the DC's font; the background mode is left transparent.
 int Text(HDC dc, LPCSTR text, RECT rect, UINT format, COLORREF color, bool disabled = false);
 
-// Fonts of the look, made once per process: the dialog and menu font ("MS Sans Serif" 8 pt)
-// and the bold caption font. Never deleted.
+// Fonts of the look, made once per process (and again for a desktop of another density): the
+// dialog and menu font ("MS Sans Serif" 8 pt) and the bold caption font. Never deleted.
 HFONT GuiFont();
 HFONT CaptionFont();
 HFONT SystemFont();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/DisplayDensity.h"
 #include "platform/core/Platform.h"
 #include "platform/ui/Paint3d.h"
 
@@ -12,7 +13,7 @@ constexpr int kLift = 2; // the selected tab stands this much higher and wider
 }
 
 int TabControl::RowHeight() const {
-    return paint::FontHeight(Font()) + 7;
+    return paint::FontHeight(Font()) + platform::ScaleForDpi(7);
 }
 
 std::vector<RECT> TabControl::TabRects() const {
@@ -23,7 +24,8 @@ std::vector<RECT> TabControl::TabRects() const {
         int x = kLift;
         int h = RowHeight();
         for (const Tab& t : m_tabs) {
-            int w = std::max(paint::LabelWidth(dc, t.text.c_str()) + 12, 40);
+            int w = std::max(paint::LabelWidth(dc, t.text.c_str()) + platform::ScaleForDpi(12),
+                             platform::ScaleForDpi(40));
             rects.push_back(RECT{x, kLift, x + w, kLift + h});
             x += w;
         }

@@ -95,6 +95,37 @@ TEST_F(AboutSheetTest, TheIconButtonIs72PixelsWithTheIconAt64) {
     EXPECT_EQ(framePixels, 2 * 68);
 }
 
+// The button follows SM_CXICON, which grows with the display's density, and so does the notice
+// font, which follows the dialog base units.
+TEST_F(AboutSheetTest, TheIconButtonAndTheNoticeGrowWithTheDensity) {
+    struct Case {
+        int dpi;
+        int button;
+    };
+    const Case cases[] = {{96, 72}, {120, 88}, {144, 104}, {192, 136}};
+    LONG noticeAt96 = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dpi);
+        headless::ResetDesktop();
+        headless::SetDpi(c.dpi);
+        RECT button{};
+        LOGFONTA notice{};
+        Run(2, [&](HWND, HWND page) {
+            button = ScreenRect(GetDlgItem(page, kIconButton));
+            HFONT font =
+                reinterpret_cast<HFONT>(SendMessageA(GetDlgItem(page, kNotice), WM_GETFONT, 0, 0));
+            GetObjectA(font, sizeof notice, &notice);
+        });
+        EXPECT_EQ(button.right - button.left, c.button);
+        EXPECT_EQ(button.bottom - button.top, c.button);
+        if (c.dpi == 96)
+            noticeAt96 = notice.lfHeight;
+        // In proportion, but for the rounding of the system font's height and the "less one".
+        const double expected = noticeAt96 * c.dpi / 96.0;
+        EXPECT_NEAR(notice.lfHeight, expected, 2 - expected / 10);
+    }
+}
+
 TEST_F(AboutSheetTest, AMissingIconLeavesTheButtonAreaAsTheDialogPaintedIt) {
     int differentFromFace = -1;
     Run(4711, [&](HWND, HWND page) {

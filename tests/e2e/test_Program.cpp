@@ -4,7 +4,9 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -266,6 +268,85 @@ TEST_F(ProgramTest, SetupChangesReachTheSettingsFileOnOk) {
     EXPECT_TRUE(WaitUntil([&] { return Setting("Speed") == "280"; }, 3000)) << Setting("Speed");
     EXPECT_NE(Setting("Color"), "0");
     EXPECT_NE(Setting("Color"), "");
+}
+
+// The desktop's density (Xft.dpi, set with xrdb as a desktop's settings do) reaches a program
+// started after it was set: at 192 dpi the main window and its controls are twice their size at
+// 96, and nothing is cut off.
+TEST_F(ProgramTest, AtTwiceTheDensityTheMainWindowIsTwiceAsLarge) {
+    // The preview of the blank screen is black, inside the black frame of the preview area; the
+    // window at the screen's top left has room on the screen at either density.
+    WriteSettings({{"ScreenSaver", "Blank Screen"}, {"Color", "0"}, {"Left", "0"}, {"Top", "0"}});
+    struct Box {
+        int left = 0, top = 0, right = 0, bottom = 0;
+    };
+    struct Layout {
+        WindowGeometry window;
+        Box frame;              // the black preview frame, in window coordinates
+        int statusWhite = 0;    // white pixels of the status lines' bottom edge
+    };
+    auto measure = [&](Layout* out) {
+        ChildProcess& orvane = StartOrvane();
+        auto g = m_x.Geometry(m_main);
+        ASSERT_TRUE(g);
+        out->window = *g;
+        ASSERT_TRUE(WaitUntil([&] { return Setting("ScreenSaver") == "Blank Screen"; }, 10000))
+            << orvane.Output();
+        ASSERT_LE(g->x + g->width, 1024);
+        ASSERT_LE(g->y + g->height, 768);
+        // Until the preview has been drawn, its place shows the dialog's grey.
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+                Screenshot shot = m_x.TakeScreenshot();
+                Box box{g->width, g->height, 0, 0};
+                for (int y = 0; y < g->height; ++y)
+                    for (int x = g->width * 2 / 5; x < g->width; ++x)
+                        if ((shot.At(g->x + x, g->y + y) & 0xFFFFFF) == 0) {
+                            box.left = std::min(box.left, x);
+                            box.top = std::min(box.top, y);
+                            box.right = std::max(box.right, x + 1);
+                            box.bottom = std::max(box.bottom, y + 1);
+                        }
+                const int y = g->height - 2;
+                out->statusWhite = 0;
+                for (int x = 0; x < g->width; ++x)
+                    out->statusWhite += (shot.At(g->x + x, g->y + y) & 0xFFFFFF) == 0xFFFFFF;
+                out->frame = box;
+                // The frame is drawn, and the preview inside it black.
+                const int cx = (box.left + box.right) / 2, cy = (box.top + box.bottom) / 2;
+                return box.right > box.left && (shot.At(g->x + cx, g->y + cy) & 0xFFFFFF) == 0;
+            },
+            5000));
+        ::kill(orvane.Pid(), SIGTERM);
+        ASSERT_TRUE(orvane.WaitExit(10000).has_value());
+        ASSERT_TRUE(WaitUntil([&] { return m_x.FindByClass(kMainClass).empty(); }, 5000));
+    };
+    Layout at96, at192;
+    measure(&at96);
+    // xrdb writes the resource database of the display, as a desktop's settings daemon does.
+    const std::string resources = m_configDir + "/Xresources";
+    std::ofstream(resources) << "Xft.dpi: 192\n";
+    ChildProcess& xrdb = StartProgram(FindOnPath("xrdb"), {"-nocpp", "-merge", resources});
+    ASSERT_EQ(xrdb.WaitExit(10000), std::optional<int>(0)) << xrdb.Output();
+    measure(&at192);
+
+    auto twice = [](long at96, long at192) { return std::abs(at192 - 2 * at96) <= 4; };
+    EXPECT_TRUE(twice(at96.window.width, at192.window.width))
+        << at96.window.width << " -> " << at192.window.width << " at " << at192.window.x << ","
+        << at192.window.y;
+    EXPECT_TRUE(twice(at96.window.height, at192.window.height))
+        << at96.window.height << " -> " << at192.window.height;
+    const Box a = at96.frame, b = at192.frame;
+    EXPECT_TRUE(twice(a.left, b.left) && twice(a.top, b.top) && twice(a.right, b.right) &&
+                twice(a.bottom, b.bottom))
+        << "preview frame " << a.left << "," << a.top << "-" << a.right << "," << a.bottom << " -> "
+        << b.left << "," << b.top << "-" << b.right << "," << b.bottom;
+    // Nothing is cut off: the preview frame ends inside the window, and the status lines'
+    // white bottom edge runs along the window's bottom across most of its width.
+    EXPECT_LT(b.right, at192.window.width);
+    EXPECT_LT(b.bottom, at192.window.height);
+    EXPECT_GT(at96.statusWhite, at96.window.width * 9 / 10);
+    EXPECT_GT(at192.statusWhite, at192.window.width * 9 / 10);
 }
 
 // SIGTERM is the end of a session (WM_ENDSESSION, then a normal exit).

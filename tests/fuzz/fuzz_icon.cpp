@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::unique_ptr<IconObject> icon = IconImage::FromResource(data, size);
     if (!icon)
         return 0;
-    FUZZ_CHECK(icon->width == IconImage::kSize && icon->height == IconImage::kSize);
+    FUZZ_CHECK(icon->width == IconImage::DrawnSize() && icon->height == IconImage::DrawnSize());
     const size_t pixels = static_cast<size_t>(icon->width) * static_cast<size_t>(icon->height);
     FUZZ_CHECK(icon->color.size() == pixels && icon->alpha.size() == pixels &&
                icon->invert.size() == pixels);

@@ -1,5 +1,7 @@
 #include "RenderOptions.h"
 
+#include "platform/core/DisplayDensity.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -68,8 +70,8 @@ const char* RenderUsage() {
            "         [--at MS] [--now \"YYYY-MM-DD HH:MM:SS\"] [--frames N --every MS]\n"
            "         [--config DIR] --out FILE.png\n"
            "       orvane-render --gallery DIR [--now ...] [--set ...] [--config DIR]\n"
-           "       orvane-render --window main|setup|about [--size WxH] [--at MS] [--now ...]\n"
-           "         [--set ...] [--ini FILE | --config DIR] --out FILE.png\n"
+           "       orvane-render --window main|setup|about [--size WxH] [--dpi N] [--at MS]\n"
+           "         [--now ...] [--set ...] [--ini FILE | --config DIR] --out FILE.png\n"
            "       orvane-render --list\n"
            "\n"
            "Renders a saver effect on a headless screen of WxH pixels (or as a preview whose\n"
@@ -83,7 +85,9 @@ const char* RenderUsage() {
            "--window renders one of the program's own windows as it shows it on a WxH screen\n"
            "(default 640x480): the main window after MS virtual milliseconds (default 1000),\n"
            "the Setup dialog or the About sheet. --ini FILE starts from the settings in FILE\n"
-           "(a REVURU.INI; copied, never changed).\n";
+           "(a REVURU.INI; copied, never changed). --dpi N renders them on a desktop of N dots\n"
+           "per inch (72 to 480; default 96, or ORVANE_DPI), where fonts, dialogs and controls\n"
+           "are larger; the default screen then grows to the same size in inches.\n";
 }
 
 std::optional<RenderOptions> ParseRenderOptions(int argc, const char* const* argv,
@@ -153,6 +157,12 @@ std::optional<RenderOptions> ParseRenderOptions(int argc, const char* const* arg
             if (!value(&options.window) || options.window.empty())
                 return fail("--window needs main, setup or about");
             options.mode = RenderOptions::Mode::Window;
+        } else if (arg == "--dpi") {
+            long dpi = 0;
+            if (!value(&v) || !ParseLong(v, platform::kMinDpi, platform::kMaxDpi, &dpi))
+                return fail("--dpi needs dots per inch from " + std::to_string(platform::kMinDpi) +
+                            " to " + std::to_string(platform::kMaxDpi));
+            options.dpi = static_cast<int>(dpi);
         } else if (arg == "--out") {
             if (!value(&options.out) || options.out.empty())
                 return fail("--out needs a file name");
@@ -170,8 +180,10 @@ std::optional<RenderOptions> ParseRenderOptions(int argc, const char* const* arg
         if (options.out.empty())
             return fail("--out is required");
         if (!sawSize) {
-            options.width = 640;
-            options.height = 480;
+            // A screen as large in inches as 640 x 480 at 96 dpi, so the window fits on it.
+            const int dpi = options.dpi ? options.dpi : platform::kDefaultDpi;
+            options.width = 640 * dpi / platform::kDefaultDpi;
+            options.height = 480 * dpi / platform::kDefaultDpi;
         }
         if (!options.sawAt)
             options.atMs = 1000;

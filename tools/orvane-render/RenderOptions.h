@@ -4,8 +4,8 @@
 //                 [--now "YYYY-MM-DD HH:MM:SS"] [--frames N --every MS] [--config DIR]
 //                 --out FILE.png
 //   orvane-render --gallery DIR [--now ...] [--set ...] [--config DIR]
-//   orvane-render --window main|setup|about [--size WxH] [--at MS] [--now ...] [--set ...]
-//                 [--ini FILE | --config DIR] --out FILE.png
+//   orvane-render --window main|setup|about [--size WxH] [--dpi N] [--at MS] [--now ...]
+//                 [--set ...] [--ini FILE | --config DIR] --out FILE.png
 //   orvane-render --list | --help
 #pragma once
 
@@ -36,6 +36,7 @@ struct RenderOptions {
     std::string window;  // --window: "main", "setup" or "about" (checked by the caller)
     std::string iniFile; // --ini: settings to start from, copied, never changed
     bool sawAt = false;
+    int dpi = 0; // --dpi: the desktop's density; 0 leaves it to ORVANE_DPI (else 96)
 };
 
 // Parses argv. On a bad command line returns nothing and sets `error` to a one-line message.

@@ -140,6 +140,9 @@ int main(int argc, char** argv) {
             std::filesystem::remove_all(privateFolder, ignored);
     };
 
+    // Every desktop the renderer makes takes its density from here.
+    if (options.dpi)
+        setenv(headless::kDpiVariable, std::to_string(options.dpi).c_str(), 1);
     headless::ResetDesktop();
     SaverSettings::Initialize();
     if (!options.iniFile.empty()) {

@@ -39,6 +39,10 @@ void ResetDesktop(int width, int height, DWORD startTick) {
 
 void SetScreenSize(int width, int height) { Desk().Resize(width, height); }
 
+void SetDpi(int dpi) {
+    Desk().SetDpi(dpi);
+}
+
 void PumpUntilIdle() {
     MSG msg;
     // Bounded so that a window that never validates cannot hang a test.

@@ -20,6 +20,16 @@ void ResetDesktop(int width = 640, int height = 480, DWORD startTick = 1000);
 // Changes the screen size (SM_CXSCREEN / SM_CYSCREEN follow).
 void SetScreenSize(int width, int height);
 
+// The environment variable that gives a new simulated desktop its density (dots per inch, read
+// as a desktop's Xft.dpi is: rounded; outside 72 to 480 ignored); without it, 96.
+constexpr const char* kDpiVariable = "ORVANE_DPI";
+
+// Sets the desktop's density in dots per inch, 72 to 480 (clamped): LOGPIXELSX/Y, the fonts
+// given in points, the dialogs and the system metrics follow it. A fresh desktop takes it from
+// kDpiVariable, else 96. Meant to be set right after ResetDesktop, before
+// windows are made, as a real desktop's density is fixed while a program runs.
+void SetDpi(int dpi);
+
 // Dispatches everything that is due at the current virtual time: posted and input messages,
 // paints, and timers whose deadline has come. Returns when nothing is left to do now.
 void PumpUntilIdle();

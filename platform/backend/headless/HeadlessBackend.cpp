@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <strings.h>
 #include <thread>
 #include <time.h>
 
 #include "platform/backend/headless/Headless.h"
+#include "platform/core/DisplayDensity.h"
 #include "platform/core/InputSink.h"
 #include "platform/core/WaitSource.h"
 #include "platform/core/WinUser.h"
@@ -33,6 +35,13 @@ HeadlessBackend::HeadlessBackend(int width, int height, uint64_t startTick)
                     platform::PixelFromColorRef(RGB(0, 128, 128)));
     m_localBase = kDefaultLocalTime;
     m_localBaseTick = startTick;
+    // The simulated desktop's density setting, as Xft.dpi is a real desktop's.
+    if (const char* dpi = getenv(kDpiVariable))
+        m_dpi = platform::ParseDpiSetting(dpi).value_or(platform::kDefaultDpi);
+}
+
+void HeadlessBackend::SetDpi(int dpi) {
+    m_dpi = std::clamp(dpi, platform::kMinDpi, platform::kMaxDpi);
 }
 
 uint64_t HeadlessBackend::MonotonicMs() {

@@ -30,6 +30,7 @@ public:
     SIZE ScreenSize() override { return SIZE{m_screen.Get().width, m_screen.Get().height}; }
     bool SharesScreenSurface() const override { return true; }
     bool DecoratesTopLevels() const override { return false; }
+    int LogicalDpi() const override { return m_dpi; }
     platform::Surface* ScreenSurface() override { return &m_screen.Get(); }
     bool TopLevelSurface(HWND topLevel, platform::Surface** surface, POINT* origin) override;
 
@@ -48,6 +49,8 @@ public:
 
     // ---- Script side ----
     void Resize(int width, int height);
+    // The desktop's density, clamped to kMinDpi..kMaxDpi (platform/core/DisplayDensity.h).
+    void SetDpi(int dpi);
     void Advance(uint64_t ms) { m_now += ms; }
     void SetLocalTime(std::time_t t);
     void UseRealClock(bool real);
@@ -84,6 +87,7 @@ private:
     size_t m_waits = 0;
     int m_beeps = 0;
     bool m_userSession = false;
+    int m_dpi = 96;
     std::set<int> m_saverHolds;
     int m_nextSaverHold = 1;
 };

@@ -84,6 +84,7 @@ X11Backend::X11Backend(std::unique_ptr<X11Connection> connection)
     XkbSetDetectableAutoRepeat(m_display, True, nullptr);
     m_screenSize =
         SIZE{DisplayWidth(m_display, m_x->Screen()), DisplayHeight(m_display, m_x->Screen())};
+    m_dpi = ReadDesktopDpi(m_display);
     // The root's own changes of size only: its properties change whenever any window anywhere
     // is raised, mapped or focused (the window manager keeps its lists there), and nothing here
     // reads them, so being told would wake a program that only watches for nothing.

@@ -57,6 +57,7 @@ public:
     bool SharesScreenSurface() const override { return false; }
     bool CoalescesTimers() const override { return true; }
     bool DecoratesTopLevels() const override { return true; }
+    int LogicalDpi() const override { return m_dpi; }
     platform::Surface* ScreenSurface() override;
     bool TopLevelSurface(HWND topLevel, platform::Surface** surface, POINT* origin) override;
     void TopLevelCreated(HWND hwnd) override;
@@ -231,6 +232,7 @@ private:
     XId m_root;
     XId m_messageWindow = 0;
     SIZE m_screenSize{0, 0};
+    int m_dpi = 96;
     std::map<HWND, std::unique_ptr<TopLevel>> m_windows;
     std::map<XId, HWND> m_byXid;
     HWND m_front = nullptr;

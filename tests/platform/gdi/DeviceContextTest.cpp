@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "GdiTestSupport.h"
 #include "platform/Win.h"
 #include "platform/backend/headless/Headless.h"
@@ -130,6 +132,56 @@ TEST(DeviceContextTest, MappingModesConvertPoints) {
     EXPECT_NE(SetPixel(dc, 0, 0, kRed), CLR_INVALID);
     SetViewportOrgEx(dc, 0, 0, nullptr);
     EXPECT_EQ(canvas.At(5, 7), kRed);
+}
+
+// The screen's logical inch is the display's density: LOGPIXELSX/Y, the fixed mapping modes
+// and the stock fonts (sized in points) follow it; a page keeps its own resolution.
+TEST(DeviceContextTest, TheLogicalInchFollowsTheDensity) {
+    struct Case {
+        int dpi;
+        LONG guiFont, fixedFont, systemFont;
+    };
+    const Case cases[] = {
+        {96, -11, -13, 16}, {120, -13, -17, 20}, {144, -16, -20, 24}, {192, -21, -27, 32}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dpi);
+        headless::ResetDesktop();
+        headless::SetDpi(c.dpi);
+        HDC screen = GetDC(nullptr);
+        EXPECT_EQ(GetDeviceCaps(screen, LOGPIXELSX), c.dpi);
+        EXPECT_EQ(GetDeviceCaps(screen, LOGPIXELSY), c.dpi);
+        EXPECT_EQ(GetDeviceCaps(screen, HORZSIZE), 640 * 254 / (10 * c.dpi));
+        ReleaseDC(nullptr, screen);
+        Canvas canvas(4, 4);
+        SetMapMode(canvas.dc(), MM_LOENGLISH);
+        POINT inch{100, -100};
+        ASSERT_TRUE(LPtoDP(canvas.dc(), &inch, 1));
+        EXPECT_EQ(inch.x, c.dpi);
+        EXPECT_EQ(inch.y, c.dpi);
+        const std::pair<int, LONG> fonts[] = {{DEFAULT_GUI_FONT, c.guiFont},
+                                              {ANSI_FIXED_FONT, c.fixedFont},
+                                              {SYSTEM_FONT, c.systemFont}};
+        for (auto [stock, height] : fonts) {
+            LOGFONTA lf{};
+            ASSERT_EQ(GetObjectA(GetStockObject(stock), sizeof lf, &lf),
+                      static_cast<int>(sizeof lf));
+            EXPECT_EQ(lf.lfHeight, height) << "stock object " << stock;
+        }
+    }
+    headless::ResetDesktop();
+    // A 300-dpi page: an inch of MM_LOENGLISH is 300 of its pixels whatever the screen's.
+    DEVMODEA mode{};
+    mode.dmSize = sizeof mode;
+    mode.dmFields = DM_PRINTQUALITY;
+    mode.dmPrintQuality = 300;
+    HDC page = CreateDCA("PNG", "Page", "x.png", &mode);
+    ASSERT_NE(page, nullptr);
+    SetMapMode(page, MM_LOENGLISH);
+    POINT inch{100, -100};
+    ASSERT_TRUE(LPtoDP(page, &inch, 1));
+    EXPECT_EQ(inch.x, 300);
+    EXPECT_EQ(inch.y, 300);
+    DeleteDC(page);
 }
 
 TEST(DeviceContextTest, ClipCallsNarrowDrawingAndReportTheirType) {

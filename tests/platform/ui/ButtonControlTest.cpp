@@ -2,6 +2,8 @@
 // buttons, default-button style, group boxes, owner drawing and the look of its states.
 #include "UiTestSupport.h"
 
+#include <algorithm>
+
 using uitest::Host;
 
 namespace {
@@ -164,6 +166,56 @@ TEST_F(ButtonTest, ACheckedFlatBoxWithoutTextShowsItsMark) {
             dark += GetPixel(dc, x, y) == RGB(0, 0, 0);
     EXPECT_GT(dark, 10);
     ReleaseDC(b, dc);
+}
+
+// The box of a check box, its mark, the circle of a radio button and the gap to the text are
+// designed at 96 dpi and grow with the density.
+TEST_F(ButtonTest, CheckBoxesAndRadioButtonsGrowWithTheDensity) {
+    struct Case {
+        int dpi;
+        int box, mark, radio;
+    };
+    const Case cases[] = {{96, 13, 7, 12}, {120, 16, 9, 15}, {144, 20, 11, 18}, {192, 26, 14, 24}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dpi);
+        headless::ResetDesktop();
+        headless::SetDpi(c.dpi);
+        Host host;
+        HWND check = host.Make("button", "Ctrl", BS_AUTOCHECKBOX | BS_FLAT, 0, 0, 120, 40, 1);
+        HWND radio = host.Make("button", "One", BS_AUTORADIOBUTTON, 0, 50, 120, 40, 2);
+        SendMessageA(check, BM_SETCHECK, BST_CHECKED, 0);
+        uitest::Pump();
+        // The bounding box of the pixels in `area` of `hwnd` for which `ink` holds.
+        auto box = [](HWND hwnd, RECT area, auto ink) {
+            HDC dc = GetDC(hwnd);
+            RECT found{area.right, area.bottom, area.left, area.top};
+            for (int y = area.top; y < area.bottom; ++y)
+                for (int x = area.left; x < area.right; ++x)
+                    if (ink(GetPixel(dc, x, y))) {
+                        found.left = std::min<LONG>(found.left, x);
+                        found.top = std::min<LONG>(found.top, y);
+                        found.right = std::max<LONG>(found.right, x + 1);
+                        found.bottom = std::max<LONG>(found.bottom, y + 1);
+                    }
+            ReleaseDC(hwnd, dc);
+            return found;
+        };
+        const COLORREF face = GetSysColor(COLOR_BTNFACE);
+        auto notFace = [&](COLORREF p) { return p != face; };
+        const RECT left{0, 0, c.box + 1, 40};
+        const RECT square = box(check, left, notFace);
+        EXPECT_EQ(square.right - square.left, c.box);
+        EXPECT_EQ(square.bottom - square.top, c.box);
+        const RECT mark = box(check, square, [](COLORREF p) { return p == RGB(0, 0, 0); });
+        EXPECT_EQ(mark.right - mark.left, c.mark);
+        EXPECT_EQ(mark.bottom - mark.top, c.mark);
+        // The text begins after the gap.
+        const RECT text = box(check, RECT{c.box, 0, 120, 40}, notFace);
+        EXPECT_GE(text.left, c.box + c.box * 4 / 13);
+        const RECT circle = box(radio, RECT{0, 0, c.radio + 1, 40}, notFace);
+        EXPECT_EQ(circle.right - circle.left, c.radio);
+        EXPECT_EQ(circle.bottom - circle.top, c.radio);
+    }
 }
 
 TEST_F(ButtonTest, APushButtonIsDrawnRaisedAndSunkenWhilePressed) {

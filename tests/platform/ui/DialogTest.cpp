@@ -138,6 +138,40 @@ TEST_F(DialogTest, TemplateUnitsFollowTheFontsBaseUnits) {
     EXPECT_EQ(GetFocus(), GetDlgItem(d, kEdit));
 }
 
+// The template's font is given in points, so at a higher density the font is taller, the
+// dialog units with it, and the whole dialog grows about in proportion.
+TEST_F(DialogTest, TheDialogGrowsWithTheDensity) {
+    struct Case {
+        int dpi;
+        int charHeight; // the 8-point font's character height
+    };
+    const Case cases[] = {{96, 11}, {120, 13}, {144, 16}, {192, 21}};
+    SIZE at96{0, 0};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dpi);
+        headless::ResetDesktop();
+        headless::SetDpi(c.dpi);
+        HWND d = Modeless();
+        ASSERT_NE(d, nullptr);
+        LOGFONTA lf{};
+        GetObjectA(reinterpret_cast<HFONT>(SendMessageA(d, WM_GETFONT, 0, 0)), sizeof lf, &lf);
+        EXPECT_EQ(lf.lfHeight, -c.charHeight);
+        RECT client;
+        GetClientRect(d, &client);
+        if (c.dpi == 96)
+            at96 = SIZE{client.right, client.bottom};
+        const double scale = c.dpi / 96.0;
+        EXPECT_NEAR(client.right, at96.cx * scale, at96.cx * scale * 0.12);
+        EXPECT_NEAR(client.bottom, at96.cy * scale, at96.cy * scale * 0.12);
+        // The OK button still lies inside the client area.
+        RECT ok;
+        GetWindowRect(GetDlgItem(d, IDOK), &ok);
+        MapWindowPoints(nullptr, d, reinterpret_cast<POINT*>(&ok), 2);
+        EXPECT_LE(ok.bottom, client.bottom);
+        DestroyWindow(d);
+    }
+}
+
 TEST_F(DialogTest, TabVisitsTheTabStopsInTemplateOrderAndShiftTabGoesBack) {
     HWND d = Modeless();
     ASSERT_EQ(GetFocus(), GetDlgItem(d, kEdit));

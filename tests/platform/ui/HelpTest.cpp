@@ -149,6 +149,44 @@ TEST_F(HelpViewerTest, CommandsShowTheirTopicsAndAMissingFileFails) {
     EXPECT_EQ(Viewer(), nullptr);
 }
 
+// The viewer is laid out in pixels at 96 dpi and scaled with the density: at 192 dpi its
+// window, its buttons and the bar above the text are twice as large, and it stays on the screen.
+TEST_F(HelpViewerTest, TheViewerGrowsWithTheDensityAndStaysOnTheScreen) {
+    struct Case {
+        int dpi;
+        int screenW, screenH;
+        SIZE window, button;
+        int textTop;
+    };
+    const Case cases[] = {{96, 640, 480, {440, 380}, {75, 23}, 31},
+                          {192, 1280, 960, {880, 760}, {150, 46}, 62},
+                          {192, 800, 600, {800, 480}, {150, 46}, 62}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screenW);
+        headless::ResetDesktop(c.screenW, c.screenH);
+        headless::SetDpi(c.dpi);
+        ASSERT_TRUE(WinHelpA(nullptr, m_help.c_str(), HELP_CONTENTS, 0));
+        uitest::Pump();
+        HWND v = Viewer();
+        ASSERT_NE(v, nullptr);
+        RECT w, b, t;
+        GetWindowRect(v, &w);
+        GetWindowRect(GetDlgItem(v, 1), &b);
+        GetWindowRect(GetDlgItem(v, 10), &t);
+        EXPECT_EQ(w.right - w.left, c.window.cx);
+        EXPECT_EQ(w.bottom - w.top, c.window.cy);
+        EXPECT_LE(w.right, c.screenW);
+        EXPECT_LE(w.bottom, c.screenH);
+        EXPECT_EQ(b.right - b.left, c.button.cx);
+        EXPECT_EQ(b.bottom - b.top, c.button.cy);
+        POINT origin{0, 0};
+        ClientToScreen(v, &origin);
+        EXPECT_EQ(t.top - origin.y, c.textTop);
+        WinHelpA(nullptr, m_help.c_str(), HELP_QUIT, 0);
+        uitest::Pump();
+    }
+}
+
 TEST_F(HelpViewerTest, AJumpIsFollowedByClickAndByKeyboardAndBackReturns) {
     ASSERT_TRUE(WinHelpA(nullptr, m_help.c_str(), HELP_CONTENTS, 0));
     uitest::Pump();

@@ -1,9 +1,11 @@
 // Menus: templates, the item calls, the system menu, menu bars, modal tracking by mouse and
 // keyboard with its WM_MENUSELECT sequence, popup menus, and accelerator tables.
 #include "UiTestSupport.h"
+
 #include "platform/core/ResourceTable.h"
 #include "platform/ui/MenuTracker.h"
 #include "platform/ui/NonClient.h"
+#include <algorithm>
 
 using uitest::ModalScript;
 
@@ -158,6 +160,54 @@ TEST_F(MenuTest, TheMenuBarTakesRoomAboveTheClientArea) {
     RECT cr2;
     GetClientRect(m_frame, &cr2);
     EXPECT_EQ(cr2.bottom - cr.bottom, GetSystemMetrics(SM_CYMENU));
+}
+
+// A popup's rows follow the menu font, and its columns and check marks the density: at 192 dpi
+// the Help menu is about twice as large as at 96 and its check mark twice as wide.
+TEST_F(MenuTest, PopupsGrowWithTheDensity) {
+    HMENU help = GetSubMenu(m_menu, 1);
+    const platform::ui::PopupLayout at96 = platform::ui::LayoutPopup(help);
+    headless::SetDpi(192);
+    const platform::ui::PopupLayout at192 = platform::ui::LayoutPopup(help);
+    EXPECT_NEAR(at192.size.cx, 2 * at96.size.cx, at96.size.cx / 5);
+    EXPECT_NEAR(at192.size.cy, 2 * at96.size.cy, at96.size.cy / 5);
+    EXPECT_EQ(at192.textLeft - 3, 2 * (at96.textLeft - 3));
+    ASSERT_EQ(at192.items.size(), at96.items.size());
+    EXPECT_EQ(at192.items[3].bottom - at192.items[3].top, 16); // a separator
+    // The check mark of a checked item is 14 pixels square, inside its row.
+    CheckMenuItem(help, 102, MF_BYCOMMAND | MF_CHECKED);
+    RECT mark{0, 0, 0, 0};
+    ModalScript script({ModalScript::Do([&](HWND) {
+        HWND popup = nullptr;
+        for (HWND h = GetTopWindow(nullptr); h && !popup; h = GetWindow(h, GW_HWNDNEXT)) {
+            char cls[16];
+            GetClassNameA(h, cls, sizeof cls);
+            if (strcmp(cls, "#32768") == 0 && IsWindowVisible(h))
+                popup = h;
+        }
+        ASSERT_NE(popup, nullptr);
+        const RECT row = at192.items[0];
+        mark = RECT{row.right, row.bottom, row.left, row.top};
+        HDC dc = GetDC(popup);
+        for (int y = row.top; y < row.bottom; ++y)
+            for (int x = row.left; x < at192.textLeft; ++x) {
+                const COLORREF p = GetPixel(dc, x, y);
+                if (p == GetSysColor(COLOR_MENUTEXT) || p == GetSysColor(COLOR_HIGHLIGHTTEXT)) {
+                    mark.left = std::min<LONG>(mark.left, x);
+                    mark.top = std::min<LONG>(mark.top, y);
+                    mark.right = std::max<LONG>(mark.right, x + 1);
+                    mark.bottom = std::max<LONG>(mark.bottom, y + 1);
+                }
+            }
+        ReleaseDC(popup, dc);
+        uitest::Key(VK_ESCAPE);
+        uitest::Key(VK_ESCAPE);
+    })});
+    SetFocus(m_frame);
+    uitest::AltKey('h');
+    uitest::Pump();
+    EXPECT_EQ(mark.right - mark.left, 14);
+    EXPECT_EQ(mark.bottom - mark.top, 14);
 }
 
 TEST_F(MenuTest, MovingThroughTheMenuByMouseReportsEachHighlightAndTheChoice) {

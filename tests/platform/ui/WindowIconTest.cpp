@@ -156,4 +156,39 @@ TEST_F(WindowIconTest, ASystemIconGivesItsOnePicture) {
     ASSERT_EQ(Sides(pictures), (std::vector<int>{32032}));
 }
 
+// DrawIcon draws SM_CXICON pixels square, from the icon's image nearest that size (the larger
+// of two as near), so the picture grows with the display's density.
+TEST_F(WindowIconTest, TheDrawnIconFollowsTheDensity) {
+    constexpr uint32_t kBlack = 0xFF000000, kWhite = 0xFFFFFFFF;
+    static std::vector<uint8_t> s_sizes;
+    s_sizes = IconFile({{16, kBlack}, {32, kRed}, {48, kGreen}, {256, kWhite}});
+    platform::AddResource(
+        {14, nullptr, 9, nullptr, s_sizes.data(), static_cast<uint32_t>(s_sizes.size()), 0});
+    struct Case {
+        int dpi;
+        int side;
+        COLORREF color;
+    };
+    const Case cases[] = {{96, 32, RGB(255, 0, 0)},
+                          {120, 40, RGB(0, 255, 0)},
+                          {144, 48, RGB(0, 255, 0)},
+                          {192, 64, RGB(0, 255, 0)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dpi);
+        headless::ResetDesktop();
+        headless::SetDpi(c.dpi);
+        HICON icon = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(9));
+        ASSERT_NE(icon, nullptr);
+        // Drawn on the empty desktop, whose teal shows around it.
+        HDC dc = GetDC(nullptr);
+        const COLORREF desktop = GetPixel(dc, 79, 79);
+        EXPECT_TRUE(DrawIcon(dc, 0, 0, icon));
+        EXPECT_EQ(GetPixel(dc, 0, 0), c.color);
+        EXPECT_EQ(GetPixel(dc, c.side - 1, c.side - 1), c.color);
+        EXPECT_EQ(GetPixel(dc, c.side, c.side - 1), desktop);
+        EXPECT_EQ(GetPixel(dc, c.side - 1, c.side), desktop);
+        ReleaseDC(nullptr, dc);
+    }
+}
+
 } // namespace

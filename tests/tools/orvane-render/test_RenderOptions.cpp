@@ -1,6 +1,7 @@
 // The command line of orvane-render: the window mode and its defaults, and what it refuses.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <vector>
 
 #include "tools/orvane-render/RenderOptions.h"
@@ -34,6 +35,32 @@ TEST(RenderOptionsTest, AWindowTakesSizeTimeAndSettingsFile) {
     EXPECT_EQ(options->height, 600);
     EXPECT_EQ(options->atMs, 0);
     EXPECT_EQ(options->iniFile, "my.ini");
+}
+
+// --dpi sets the desktop's density; the default screen keeps its size in inches.
+TEST(RenderOptionsTest, AWindowAtAnotherDensityGetsALargerDefaultScreen) {
+    struct Case {
+        const char* dpi;
+        int width, height;
+    };
+    const Case cases[] = {{"96", 640, 480}, {"120", 800, 600}, {"192", 1280, 960}};
+    for (const Case& c : cases) {
+        std::string error;
+        const auto options = Parse({"--window", "main", "--dpi", c.dpi, "--out", "m.png"}, &error);
+        ASSERT_TRUE(options) << error;
+        EXPECT_EQ(options->dpi, std::atoi(c.dpi));
+        EXPECT_EQ(options->width, c.width);
+        EXPECT_EQ(options->height, c.height);
+    }
+    std::string error;
+    const auto sized =
+        Parse({"--window", "main", "--dpi", "192", "--size", "800x600", "--out", "m.png"}, &error);
+    ASSERT_TRUE(sized) << error;
+    EXPECT_EQ(sized->width, 800);
+    for (const char* bad : {"71", "481", "1e2", "big"}) {
+        EXPECT_FALSE(Parse({"--window", "main", "--dpi", bad, "--out", "m.png"}, &error)) << bad;
+        EXPECT_EQ(error, "--dpi needs dots per inch from 72 to 480");
+    }
 }
 
 TEST(RenderOptionsTest, BadWindowCommandLinesAreRefused) {
