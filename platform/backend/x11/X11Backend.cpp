@@ -24,6 +24,7 @@
 // Xlib's name for "now" collides with the driver's clock call.
 #undef CurrentTime
 
+#include "platform/backend/x11/X11DesktopDensity.h"
 #include "platform/backend/x11/X11BackendShared.h"
 #include "platform/core/InputSink.h"
 #include "platform/core/Platform.h"
