@@ -105,6 +105,10 @@ TEST_F(ProgramTest, AKilledActivityMonitorIsStartedAgainAndTheTimeoutStillStarts
     ASSERT_NE(monitor, 0u) << orvane.Output();
     const pid_t killed = m_x.WindowPid(monitor);
     ASSERT_GT(killed, 0);
+    // Another client meddles with the root window's properties first: the program and the new
+    // monitor must still agree on the messages' ids.
+    m_x.DeleteRootProperty("_ORVANE_MESSAGE_TABLE");
+    m_x.SetRootCardinals16("_ORVANE_MESSAGE_TABLE", {1, 2, 3});
     ASSERT_EQ(::kill(killed, SIGKILL), 0);
     const auto death = Clock::now();
 
@@ -129,6 +133,52 @@ TEST_F(ProgramTest, AKilledActivityMonitorIsStartedAgainAndTheTimeoutStillStarts
     m_x.MovePointer(700, 500);
     ASSERT_NE(WaitForSaver(15000), 0u) << orvane.Output();
     EXPECT_TRUE(orvane.Running());
+}
+
+TEST_F(ProgramTest, AStoppedActivityMonitorIsReplacedAndTheTimeoutStillStartsTheSaver) {
+    WriteSettings({{"Timeout", "0"}, {"ScreenSaver", "Blank Screen"}});
+    ChildProcess& orvane = StartOrvane();
+    const unsigned long monitor = m_x.WaitForClass("VELKKW16", 10000);
+    ASSERT_NE(monitor, 0u) << orvane.Output();
+    const pid_t stopped = m_x.WindowPid(monitor);
+    ASSERT_GT(stopped, 0);
+    ASSERT_EQ(::kill(stopped, SIGSTOP), 0);
+    const auto stop = Clock::now();
+
+    // A replacement of another process shows up within the ten seconds between starts and the
+    // few idle checks that find the stopped one unanswering.
+    pid_t replacement = 0;
+    const bool replaced = WaitUntil(
+        [&] {
+            for (unsigned long w : m_x.FindByClass("VELKKW16")) {
+                const pid_t pid = m_x.WindowPid(w);
+                if (pid > 0 && pid != stopped)
+                    replacement = pid;
+            }
+            return replacement != 0;
+        },
+        16000);
+    if (replacement)
+        EndAtTearDown(replacement);
+    ASSERT_TRUE(replaced) << orvane.Output();
+    EXPECT_LE(Since(stop), 14500);
+
+    // The time-out of zero (five seconds) works with the replacement.
+    m_x.MovePointer(700, 500);
+    ASSERT_NE(WaitForSaver(15000), 0u) << orvane.Output();
+    EXPECT_TRUE(orvane.Running());
+    ASSERT_TRUE(DismissByMoving()) << orvane.Output();
+
+    // The stopped one, running again, gives way to the replacement.
+    ASSERT_EQ(::kill(stopped, SIGCONT), 0);
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            for (unsigned long w : m_x.FindByClass("VELKKW16"))
+                if (m_x.WindowPid(w) == stopped)
+                    return false;
+            return true;
+        },
+        5000));
 }
 
 TEST_F(ProgramTest, ASecondCopyBringsTheFirstToTheFrontAndEnds) {
