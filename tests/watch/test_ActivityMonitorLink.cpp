@@ -162,7 +162,7 @@ TEST_F(ActivityMonitorLinkTest, AHungMonitorCostsEachMessageAtMostTheShortLimitA
     // The replacement is started told to take over, and the hung one is never taken up again.
     EXPECT_TRUE(link.KeepAlive());
     EXPECT_EQ(headless::ProgramStartCount("VELKKW16"), 1);
-    const auto& args = headless::LastProgramStart().args;
+    const std::vector<std::string> args = headless::LastProgramStart().args;
     EXPECT_NE(std::find(args.begin(), args.end(), ActivityMonitorLink::kReplaceArgument),
               args.end());
     HWND replacement = link.GetMonitor();

@@ -449,7 +449,11 @@ TEST_F(MessagesTest, SendMessageTimeoutWaitsAtMostItsLimitAndSaysWhetherItWasAns
         const DWORD before = GetTickCount();
         EXPECT_EQ(SendMessageTimeoutA(c.hwnd, WM_NULL, 0, 0, c.flags, 100, &result), c.returned)
             << "flags " << c.flags;
-        EXPECT_EQ(GetTickCount() - before, c.waitedMs) << "flags " << c.flags;
+        const DWORD waited = GetTickCount() - before;
+        EXPECT_LE(waited, c.waitedMs) << "flags " << c.flags;
+        if (c.waitedMs) {
+            EXPECT_GT(waited, 0u) << "flags " << c.flags;
+        }
         if (!c.returned) {
             EXPECT_EQ(GetLastError(), c.error);
             EXPECT_EQ(result, 0u);

@@ -125,7 +125,9 @@ TEST_F(ActivityMonitorTest, ACopyToldToReplaceAHungOneStartsAndTheReplacedOneGiv
     ASSERT_NE(first, nullptr);
     ShellExecuteA(nullptr, nullptr, "VELKKW16.EXE", "--replace", nullptr, SW_SHOWNOACTIVATE);
     headless::PumpUntilIdle();
-    HWND second = FindWindowExA(nullptr, first, "VELKKW16", "VELKKW16");
+    HWND second = FindWindowExA(nullptr, nullptr, "VELKKW16", "VELKKW16");
+    if (second == first)
+        second = FindWindowExA(nullptr, first, "VELKKW16", "VELKKW16");
     ASSERT_NE(second, nullptr) << "the replacing copy runs beside the first";
     EXPECT_EQ(Query(second), 0);
 
