@@ -196,7 +196,6 @@ TEST_F(CrossProcessTest, SendsGetAnswersAndAPeerThatNeverAnswersCostsOnlyTheTime
 
 TEST_F(CrossProcessTest, RegisteredMessageIdsAgreeWhateverAnotherClientDoesToTheRoot) {
     StartPeer();
-    ChildProcess& ctl = *m_controller;
     const std::string names[] = {"E2E_ALPHA", "E2E_BETA", "VELKKW16_QUERYACTIVITY"};
     std::map<std::string, std::string> ids;
     for (const std::string& name : names) {
@@ -210,14 +209,15 @@ TEST_F(CrossProcessTest, RegisteredMessageIdsAgreeWhateverAnotherClientDoesToThe
     // of another type.
     m_x.DeleteRootProperty("_ORVANE_MESSAGE_TABLE");
     m_x.SetRootCardinals16("_ORVANE_MESSAGE_TABLE", {1, 2, 3});
-    // A later program, asking in another order and for a name of its own first, gets the same
-    // ids, and a message sent with them reaches the peer.
-    EXPECT_NE(Ask(ctl, "register E2E_GAMMA", "REGISTERED"), "REGISTERED E2E_GAMMA 0x0");
+    // A program started after that, asking in another order and for a name of its own first,
+    // gets the same ids, and a message sent with them reaches the peer.
+    ChildProcess& fresh = StartDriver();
+    EXPECT_NE(Ask(fresh, "register E2E_GAMMA", "REGISTERED"), "REGISTERED E2E_GAMMA 0x0");
     for (auto it = std::rbegin(names); it != std::rend(names); ++it)
-        EXPECT_EQ(Ask(ctl, "register " + *it, "REGISTERED " + *it), ids[*it]);
+        EXPECT_EQ(Ask(fresh, "register " + *it, "REGISTERED " + *it), ids[*it]);
     m_x.DeleteRootProperty("_ORVANE_MESSAGE_TABLE");
-    ASSERT_EQ(Ask(ctl, "find E2EPeer", "FOUND").substr(0, 7), "FOUND 1");
-    std::string reply = Ask(ctl, "send E2E_PING", "SENT");
+    ASSERT_EQ(Ask(fresh, "find E2EPeer", "FOUND").substr(0, 7), "FOUND 1");
+    std::string reply = Ask(fresh, "send E2E_PING", "SENT");
     EXPECT_EQ(reply.substr(0, 10), "SENT 4242 ") << reply;
 }
 
