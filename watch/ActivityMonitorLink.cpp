@@ -1,5 +1,7 @@
 #include "watch/ActivityMonitorLink.h"
 
+#include <algorithm>
+
 #include "platform/core/Platform.h"
 
 void ActivityMonitorLink::Initiate() {
@@ -43,7 +45,8 @@ bool ActivityMonitorLink::StartProgram() {
     m_bStarted = true;
     m_dwLastStart = GetTickCount();
     // A hung monitor still holds the display's monitor: the new one must take it over.
-    const char* arguments = m_hHung && IsWindow(m_hHung) ? kReplaceArgument : nullptr;
+    ForgetGoneHungMonitors();
+    const char* arguments = m_hungMonitors.empty() ? nullptr : kReplaceArgument;
     HINSTANCE started =
         ShellExecuteA(nullptr, nullptr, kMonitorProgram, arguments, nullptr, SW_SHOWNOACTIVATE);
     if (reinterpret_cast<ULONG_PTR>(started) <= 32)
@@ -75,11 +78,19 @@ bool ActivityMonitorLink::HasMonitor() const {
     return m_hMonitor && IsWindow(m_hMonitor);
 }
 
-HWND ActivityMonitorLink::FindMonitor() const {
+HWND ActivityMonitorLink::FindMonitor() {
+    ForgetGoneHungMonitors();
     HWND found = FindWindowExA(nullptr, nullptr, kMonitorClass, kMonitorTitle);
-    if (found && found == m_hHung)
+    while (found && std::find(m_hungMonitors.begin(), m_hungMonitors.end(), found) !=
+                        m_hungMonitors.end())
         found = FindWindowExA(nullptr, found, kMonitorClass, kMonitorTitle);
     return found;
+}
+
+void ActivityMonitorLink::ForgetGoneHungMonitors() {
+    m_hungMonitors.erase(std::remove_if(m_hungMonitors.begin(), m_hungMonitors.end(),
+                                        [](HWND h) { return !IsWindow(h); }),
+                         m_hungMonitors.end());
 }
 
 LRESULT ActivityMonitorLink::Send(const char* messageName) {
@@ -94,7 +105,7 @@ LRESULT ActivityMonitorLink::Send(const char* messageName) {
     }
     if (IsWindow(m_hMonitor) && ++m_nMisses >= kMissesBeforeHung) {
         // It hangs: from now on as good as gone, and KeepAlive replaces it.
-        m_hHung = m_hMonitor;
+        m_hungMonitors.push_back(m_hMonitor);
         m_hMonitor = nullptr;
         m_nMisses = 0;
     }

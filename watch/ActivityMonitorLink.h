@@ -19,6 +19,8 @@
 // way when it runs again), and the hung window is never taken up again.
 #pragma once
 
+#include <vector>
+
 #include "platform/Win.h"
 
 class ActivityMonitorLink {
@@ -71,8 +73,10 @@ public:
 
 private:
     bool HasMonitor() const;
-    // A monitor window other than the hung one, or null.
-    HWND FindMonitor() const;
+    // A monitor window other than the hung ones, or null.
+    HWND FindMonitor();
+    // Drops the hung monitors that are no longer windows (their program ended or gave way).
+    void ForgetGoneHungMonitors();
     // Sends the named message; the answer, or 0 when there is none (counted as a miss when the
     // monitor did not answer in time).
     LRESULT Send(const char* messageName);
@@ -81,8 +85,9 @@ private:
     bool StartProgram();
 
     HWND m_hMonitor = nullptr;
-    // The monitor that stopped answering, never taken up again; and the misses in a row.
-    HWND m_hHung = nullptr;
+    // The monitors that stopped answering, never taken up again while they are windows; and
+    // the misses in a row.
+    std::vector<HWND> m_hungMonitors;
     int m_nMisses = 0;
     // Set once a monitor was reached, cleared by Terminate: only then is a lost one revived.
     bool m_bKeepAlive = false;
