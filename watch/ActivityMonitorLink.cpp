@@ -1,14 +1,16 @@
 #include "watch/ActivityMonitorLink.h"
 
+#include <algorithm>
+
 #include "platform/core/Platform.h"
 
 void ActivityMonitorLink::Initiate() {
-    m_hMonitor = FindWindowA(kMonitorClass, kMonitorTitle);
+    m_hMonitor = FindMonitor();
     if (!m_hMonitor) {
         if (!StartProgram())
             return;
         for (int i = 0; i < kFindTries && !m_hMonitor; ++i) {
-            m_hMonitor = FindWindowA(kMonitorClass, kMonitorTitle);
+            m_hMonitor = FindMonitor();
             PumpMessagesFor(kFindWaitMs);
         }
     }
@@ -23,14 +25,14 @@ BOOL ActivityMonitorLink::KeepAlive() {
         return FALSE;
     if (HasMonitor())
         return TRUE;
-    m_hMonitor = FindWindowA(kMonitorClass, kMonitorTitle);
+    m_hMonitor = FindMonitor();
     if (!m_hMonitor) {
         const bool mayStart = !m_bStarted || GetTickCount() - m_dwLastStart >= kRestartIntervalMs;
         if (!mayStart || !StartProgram())
             return FALSE;
         // A program that makes its window while it starts is taken up at once; any other is
         // found by a later call, so the caller's timer goes on meanwhile.
-        m_hMonitor = FindWindowA(kMonitorClass, kMonitorTitle);
+        m_hMonitor = FindMonitor();
         if (!m_hMonitor)
             return FALSE;
     }
@@ -42,8 +44,11 @@ BOOL ActivityMonitorLink::KeepAlive() {
 bool ActivityMonitorLink::StartProgram() {
     m_bStarted = true;
     m_dwLastStart = GetTickCount();
+    // A hung monitor still holds the display's monitor: the new one must take it over.
+    ForgetGoneHungMonitors();
+    const char* arguments = m_hungMonitors.empty() ? nullptr : kReplaceArgument;
     HINSTANCE started =
-        ShellExecuteA(nullptr, nullptr, kMonitorProgram, nullptr, nullptr, SW_SHOWNOACTIVATE);
+        ShellExecuteA(nullptr, nullptr, kMonitorProgram, arguments, nullptr, SW_SHOWNOACTIVATE);
     if (reinterpret_cast<ULONG_PTR>(started) <= 32)
         return false;
     ++m_nStarts;
@@ -73,9 +78,38 @@ bool ActivityMonitorLink::HasMonitor() const {
     return m_hMonitor && IsWindow(m_hMonitor);
 }
 
-LRESULT ActivityMonitorLink::Send(const char* messageName) const {
+HWND ActivityMonitorLink::FindMonitor() {
+    ForgetGoneHungMonitors();
+    HWND found = FindWindowExA(nullptr, nullptr, kMonitorClass, kMonitorTitle);
+    while (found && std::find(m_hungMonitors.begin(), m_hungMonitors.end(), found) !=
+                        m_hungMonitors.end())
+        found = FindWindowExA(nullptr, found, kMonitorClass, kMonitorTitle);
+    return found;
+}
+
+void ActivityMonitorLink::ForgetGoneHungMonitors() {
+    m_hungMonitors.erase(std::remove_if(m_hungMonitors.begin(), m_hungMonitors.end(),
+                                        [](HWND h) { return !IsWindow(h); }),
+                         m_hungMonitors.end());
+}
+
+LRESULT ActivityMonitorLink::Send(const char* messageName) {
     const UINT message = RegisterWindowMessageA(messageName);
-    return SendMessageA(m_hMonitor, message, 0, 0);
+    if (!message)
+        return 0;
+    DWORD_PTR answer = 0;
+    if (SendMessageTimeoutA(m_hMonitor, message, 0, 0, SMTO_ABORTIFHUNG, kAnswerTimeoutMs,
+                            &answer)) {
+        m_nMisses = 0;
+        return static_cast<LRESULT>(answer);
+    }
+    if (IsWindow(m_hMonitor) && ++m_nMisses >= kMissesBeforeHung) {
+        // It hangs: from now on as good as gone, and KeepAlive replaces it.
+        m_hungMonitors.push_back(m_hMonitor);
+        m_hMonitor = nullptr;
+        m_nMisses = 0;
+    }
+    return 0;
 }
 
 void ActivityMonitorLink::PumpMessagesFor(DWORD ms) {

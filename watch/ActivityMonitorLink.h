@@ -7,12 +7,19 @@
 // other three operations talk to that window only while it is still a window; without a
 // monitor they do nothing and QueryActivity answers 0, so the idle time-out never fires while
 // the corners and the hot key still work. Each message is a registered message (its id taken
-// from its name just before the send) sent with wParam 0 and lParam 0.
+// from its name just before the send; a name that cannot be registered is not sent) sent with
+// wParam 0 and lParam 0, and waits at most kAnswerTimeoutMs for the answer, so a monitor that
+// hangs never holds up this program's input.
 //
 // A monitor that was reached once and then went away (its program crashed or was killed) is
 // brought back by KeepAlive, which the idle check calls: without it the time-out would never
-// fire again for the rest of the session.
+// fire again for the rest of the session. A monitor that left kMissesBeforeHung answers in a
+// row unanswered counts as gone in the same way; the program is then started with
+// kReplaceArgument, so that it takes the display's monitor over from the hung one (which gives
+// way when it runs again), and the hung window is never taken up again.
 #pragma once
+
+#include <vector>
 
 #include "platform/Win.h"
 
@@ -26,6 +33,12 @@ public:
     static constexpr DWORD kFindWaitMs = 1000;
     // The least time between two starts of the program by this link.
     static constexpr DWORD kRestartIntervalMs = 10000;
+    // How long each message waits for the monitor's answer, and how many unanswered ones in a
+    // row make a monitor count as hung.
+    static constexpr UINT kAnswerTimeoutMs = 100;
+    static constexpr int kMissesBeforeHung = 3;
+    // What the program is started with to replace a hung monitor.
+    static constexpr const char* kReplaceArgument = "--replace";
 
     ActivityMonitorLink() = default;
     ActivityMonitorLink(const ActivityMonitorLink&) = delete;
@@ -60,11 +73,22 @@ public:
 
 private:
     bool HasMonitor() const;
-    LRESULT Send(const char* messageName) const;
-    // ShellExecuteA of the monitor program; notes the time. FALSE when it could not start.
+    // A monitor window other than the hung ones, or null.
+    HWND FindMonitor();
+    // Drops the hung monitors that are no longer windows (their program ended or gave way).
+    void ForgetGoneHungMonitors();
+    // Sends the named message; the answer, or 0 when there is none (counted as a miss when the
+    // monitor did not answer in time).
+    LRESULT Send(const char* messageName);
+    // ShellExecuteA of the monitor program (told to replace a hung one if there is one); notes
+    // the time. FALSE when it could not start.
     bool StartProgram();
 
     HWND m_hMonitor = nullptr;
+    // The monitors that stopped answering, never taken up again while they are windows; and
+    // the misses in a row.
+    std::vector<HWND> m_hungMonitors;
+    int m_nMisses = 0;
     // Set once a monitor was reached, cleared by Terminate: only then is a lost one revived.
     bool m_bKeepAlive = false;
     bool m_bStarted = false;

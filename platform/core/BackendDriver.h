@@ -129,6 +129,9 @@ public:
     // ---- Names held across processes (global atoms) ----
     // Takes a system-wide name; false when another process holds it.
     virtual bool HoldName(const std::string& /*name*/) { return true; }
+    // Takes the name even from the process that holds it (which finds it held elsewhere from
+    // then on); false when it cannot be had.
+    virtual bool TakeName(const std::string& name) { return HoldName(name); }
     virtual void ReleaseName(const std::string& /*name*/) {}
     virtual bool IsNameHeldElsewhere(const std::string& /*name*/) { return false; }
 
@@ -161,7 +164,9 @@ public:
         return std::nullopt;
     }
     virtual uint64_t ForegroundForeign() { return 0; }
-    // A registered message name known to every process on the display (X atom); 0 if none.
+    // The id (0xC000..0xFFFF) of a registered message name, the same in every process on the
+    // display whatever other programs do; 0 when the name cannot be registered (the caller
+    // then has no message, never one that only it would know).
     virtual UINT RegisterMessageName(const std::string& /*name*/) { return 0; }
 
     // ---- The display's own screen saver, as other programs use it ----

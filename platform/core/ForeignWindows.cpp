@@ -81,13 +81,17 @@ HWND ForeignProxy(const ForeignWindowInfo& info) {
     return h;
 }
 
-HWND FindForeignWindow(LPCSTR className, LPCSTR title) {
+HWND FindForeignWindow(LPCSTR className, LPCSTR title, HWND after) {
+    bool passed = after == nullptr;
     for (const ForeignWindowInfo& info : Backend().ForeignTopLevels()) {
         if (className && strcasecmp(info.className.c_str(), className) != 0)
             continue;
         if (title && info.title != title)
             continue;
-        return ForeignProxy(info);
+        HWND proxy = ForeignProxy(info);
+        if (passed)
+            return proxy;
+        passed = proxy == after;
     }
     return nullptr;
 }

@@ -18,7 +18,8 @@ HWND ForeignProxy(const ForeignWindowInfo& info);
 
 // Searches the backend's windows of other programs (front first) for one whose class (compared
 // case-blind) and title match; a null argument matches anything. Returns its proxy or null.
-HWND FindForeignWindow(LPCSTR className, LPCSTR title);
+// With `after`, the first match that comes after that window's proxy.
+HWND FindForeignWindow(LPCSTR className, LPCSTR title, HWND after = nullptr);
 
 // The proxy of the foreground window when it belongs to another program, else null.
 HWND ForeignForegroundWindow();

@@ -226,11 +226,11 @@ UINT RegisterWindowMessageA(LPCSTR name) {
     auto it = table.find(key);
     if (it != table.end())
         return it->second;
+    // The id must be the one every other program gets for the name: one that only this
+    // program knows would reach no one, so a name the backend cannot register has none.
     UINT id = platform::Backend().RegisterMessageName(key);
-    if (id < 0xC000 || id > 0xFFFF) {
-        // Our own range: the global atom of the name, which lies in 0xC000..0xFFFF.
-        id = GlobalAddAtomA(name);
-    }
+    if (id < 0xC000 || id > 0xFFFF)
+        return 0;
     table[key] = id;
     return id;
 }
@@ -247,26 +247,46 @@ LRESULT SendMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
                                             platform::kCrossProcessSendTimeoutMs);
         return 0;
     }
+    DWORD_PTR result = 0;
+    SendMessageTimeoutA(hwnd, msg, wParam, lParam, SMTO_NORMAL,
+                        platform::kCrossProcessSendTimeoutMs, &result);
+    return static_cast<LRESULT>(result);
+}
+
+LRESULT SendMessageTimeoutA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT flags,
+                            UINT timeoutMs, DWORD_PTR* result) {
+    WindowSystem& ws = WS();
+    if (result)
+        *result = 0;
     WindowRecord* w = ws.Find(hwnd);
-    if (!w) {
+    if (!w || hwnd == HWND_BROADCAST) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return 0;
     }
     if (w->nativeId && w->processId != platform::CurrentProcessId()) {
-        auto r = platform::Backend().SendForeign(w->nativeId, msg, wParam, lParam,
-                                                 platform::kCrossProcessSendTimeoutMs);
-        return r ? *r : 0;
+        auto r = platform::Backend().SendForeign(w->nativeId, msg, wParam, lParam, timeoutMs);
+        if (!r) {
+            SetLastError(ERROR_TIMEOUT);
+            return 0;
+        }
+        if (result)
+            *result = static_cast<DWORD_PTR>(*r);
+        return 1;
     }
     if (w->hung) {
-        // A program that does not answer costs the sender the time-out, no more.
-        platform::Backend().WaitForEvents(platform::Tick64() +
-                                          platform::kCrossProcessSendTimeoutMs);
+        // A program that does not answer costs the sender the time-out, no more, and nothing
+        // when the sender asked not to wait for one known to hang.
+        if (!(flags & SMTO_ABORTIFHUNG))
+            platform::Backend().WaitForEvents(platform::Tick64() + timeoutMs);
+        SetLastError(ERROR_TIMEOUT);
         return 0;
     }
     ++ws.sendDepth;
     LRESULT r = CallWindowProcA(w->proc, hwnd, msg, wParam, lParam);
     --WS().sendDepth;
-    return r;
+    if (result)
+        *result = static_cast<DWORD_PTR>(r);
+    return 1;
 }
 
 BOOL InSendMessage() {

@@ -24,9 +24,8 @@ int GetClassNameA(HWND hwnd, LPSTR buffer, int maxCount);
 HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
                      int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
                      LPVOID param);
-inline HWND CreateWindowA(LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
-                          int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
-                          LPVOID param) {
+inline HWND CreateWindowA(LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
+                          int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) {
     return CreateWindowExA(0, className, windowName, style, x, y, width, height, parent, menu,
                            instance, param);
 }
@@ -42,6 +41,9 @@ HWND GetDesktopWindow();
 HWND GetDlgItem(HWND dialog, int id);
 int GetDlgCtrlID(HWND hwnd);
 HWND FindWindowA(LPCSTR className, LPCSTR windowName);
+// The next top-level window after `after` (null: the first) that FindWindowA's order gives for
+// this class and title; `parent` must be null (top-level windows only).
+HWND FindWindowExA(HWND parent, HWND after, LPCSTR className, LPCSTR windowName);
 BOOL EnumWindows(WNDENUMPROC proc, LPARAM lParam);
 BOOL EnumChildWindows(HWND parent, WNDENUMPROC proc, LPARAM lParam);
 HWND GetLastActivePopup(HWND hwnd);
@@ -101,6 +103,16 @@ BOOL ReleaseCapture();
 UINT RegisterWindowMessageA(LPCSTR name);
 LRESULT SendMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 BOOL PostMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+// SendMessageA that waits for another program's answer at most `timeoutMs`. Nonzero with the
+// answer in *result (when not null) once answered; 0 when the window is gone (last error
+// ERROR_INVALID_WINDOW_HANDLE) or did not answer in time (ERROR_TIMEOUT). With
+// SMTO_ABORTIFHUNG a program already known not to answer costs no wait at all. SMTO_BLOCK
+// and SMTO_NORMAL: the wait keeps answering what other programs send to this one meanwhile.
+constexpr UINT SMTO_NORMAL = 0x0000;
+constexpr UINT SMTO_BLOCK = 0x0001;
+constexpr UINT SMTO_ABORTIFHUNG = 0x0002;
+LRESULT SendMessageTimeoutA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT flags,
+                            UINT timeoutMs, DWORD_PTR* result);
 void PostQuitMessage(int exitCode);
 BOOL GetMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax);
 BOOL PeekMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeFlags);

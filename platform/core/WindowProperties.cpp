@@ -124,11 +124,25 @@ int GetDlgCtrlID(HWND hwnd) {
 }
 
 HWND FindWindowA(LPCSTR className, LPCSTR windowName) {
+    return FindWindowExA(nullptr, nullptr, className, windowName);
+}
+
+HWND FindWindowExA(HWND parent, HWND after, LPCSTR className, LPCSTR windowName) {
+    if (parent)
+        return nullptr;
     WindowSystem& ws = WS();
     std::string cls = className ? AtomOrName(className) : std::string();
+    // Our own windows come first; `after` among them or among the others' proxies.
+    bool passed = after == nullptr;
+    bool ours = after == nullptr;
     for (HWND t : ws.topLevels) {
+        if (t == after) {
+            passed = true;
+            ours = true;
+            continue;
+        }
         WindowRecord* w = ws.Find(t);
-        if (!w || w->destroying)
+        if (!passed || !w || w->destroying)
             continue;
         if (className && !(w->cls && NamesEqual(w->cls->name, cls.c_str())))
             continue;
@@ -136,7 +150,8 @@ HWND FindWindowA(LPCSTR className, LPCSTR windowName) {
             continue;
         return t;
     }
-    return platform::FindForeignWindow(className ? cls.c_str() : nullptr, windowName);
+    return platform::FindForeignWindow(className ? cls.c_str() : nullptr, windowName,
+                                       ours ? nullptr : after);
 }
 
 BOOL EnumWindows(WNDENUMPROC proc, LPARAM lParam) {

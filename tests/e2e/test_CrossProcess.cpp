@@ -7,6 +7,8 @@
 #include <csignal>
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <map>
 #include <unistd.h>
 
 #include "platform/core/Platform.h"
@@ -189,6 +191,33 @@ TEST_F(CrossProcessTest, SendsGetAnswersAndAPeerThatNeverAnswersCostsOnlyTheTime
 
     // Once it runs again, answers flow again (the late one is not taken for a new one).
     reply = Ask(ctl, "send E2E_PING", "SENT");
+    EXPECT_EQ(reply.substr(0, 10), "SENT 4242 ") << reply;
+}
+
+TEST_F(CrossProcessTest, RegisteredMessageIdsAgreeWhateverAnotherClientDoesToTheRoot) {
+    StartPeer();
+    const std::string names[] = {"E2E_ALPHA", "E2E_BETA", "VELKKW16_QUERYACTIVITY"};
+    std::map<std::string, std::string> ids;
+    for (const std::string& name : names) {
+        std::string reply = Ask(*m_peer, "register " + name, "REGISTERED " + name);
+        ASSERT_FALSE(reply.empty()) << m_peer->Output();
+        ids[name] = reply;
+        EXPECT_NE(reply, "REGISTERED " + name + " 0x0");
+    }
+    EXPECT_NE(ids["E2E_ALPHA"], ids["E2E_BETA"]);
+    // Another client removes what a shared list on the root would be, then sets it to nonsense
+    // of another type.
+    m_x.DeleteRootProperty("_ORVANE_MESSAGE_TABLE");
+    m_x.SetRootCardinals16("_ORVANE_MESSAGE_TABLE", {1, 2, 3});
+    // A program started after that, asking in another order and for a name of its own first,
+    // gets the same ids, and a message sent with them reaches the peer.
+    ChildProcess& fresh = StartDriver();
+    EXPECT_NE(Ask(fresh, "register E2E_GAMMA", "REGISTERED"), "REGISTERED E2E_GAMMA 0x0");
+    for (auto it = std::rbegin(names); it != std::rend(names); ++it)
+        EXPECT_EQ(Ask(fresh, "register " + *it, "REGISTERED " + *it), ids[*it]);
+    m_x.DeleteRootProperty("_ORVANE_MESSAGE_TABLE");
+    ASSERT_EQ(Ask(fresh, "find E2EPeer", "FOUND").substr(0, 7), "FOUND 1");
+    std::string reply = Ask(fresh, "send E2E_PING", "SENT");
     EXPECT_EQ(reply.substr(0, 10), "SENT 4242 ") << reply;
 }
 

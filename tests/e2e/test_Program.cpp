@@ -107,6 +107,10 @@ TEST_F(ProgramTest, AKilledActivityMonitorIsStartedAgainAndTheTimeoutStillStarts
     ASSERT_NE(monitor, 0u) << orvane.Output();
     const pid_t killed = m_x.WindowPid(monitor);
     ASSERT_GT(killed, 0);
+    // Another client meddles with the root window's properties first: the program and the new
+    // monitor must still agree on the messages' ids.
+    m_x.DeleteRootProperty("_ORVANE_MESSAGE_TABLE");
+    m_x.SetRootCardinals16("_ORVANE_MESSAGE_TABLE", {1, 2, 3});
     ASSERT_EQ(::kill(killed, SIGKILL), 0);
     const auto death = Clock::now();
 
@@ -130,6 +134,106 @@ TEST_F(ProgramTest, AKilledActivityMonitorIsStartedAgainAndTheTimeoutStillStarts
     // The time-out of zero (five seconds) works again with the new monitor.
     m_x.MovePointer(700, 500);
     ASSERT_NE(WaitForSaver(15000), 0u) << orvane.Output();
+    EXPECT_TRUE(orvane.Running());
+}
+
+TEST_F(ProgramTest, AStoppedActivityMonitorIsReplacedAndTheTimeoutStillStartsTheSaver) {
+    WriteSettings({{"Timeout", "0"}, {"ScreenSaver", "Blank Screen"}});
+    ChildProcess& orvane = StartOrvane();
+    const unsigned long monitor = m_x.WaitForClass("VELKKW16", 10000);
+    ASSERT_NE(monitor, 0u) << orvane.Output();
+    const pid_t stopped = m_x.WindowPid(monitor);
+    ASSERT_GT(stopped, 0);
+    ASSERT_EQ(::kill(stopped, SIGSTOP), 0);
+    const auto stop = Clock::now();
+    // Ended at the end even when a check below fails before it runs again.
+    EndAtTearDown(stopped);
+
+    // A replacement of another process shows up within the ten seconds between starts and the
+    // few idle checks that find the stopped one unanswering.
+    pid_t replacement = 0;
+    const bool replaced = WaitUntil(
+        [&] {
+            for (unsigned long w : m_x.FindByClass("VELKKW16")) {
+                const pid_t pid = m_x.WindowPid(w);
+                if (pid > 0 && pid != stopped)
+                    replacement = pid;
+            }
+            return replacement != 0;
+        },
+        16000);
+    if (replacement)
+        EndAtTearDown(replacement);
+    ASSERT_TRUE(replaced) << orvane.Output();
+    EXPECT_LE(Since(stop), 14500);
+
+    // The time-out of zero (five seconds) works with the replacement.
+    m_x.MovePointer(700, 500);
+    ASSERT_NE(WaitForSaver(15000), 0u) << orvane.Output();
+    EXPECT_TRUE(orvane.Running());
+    ASSERT_TRUE(DismissByMoving()) << orvane.Output();
+
+    // The stopped one, running again, gives way to the replacement.
+    ASSERT_EQ(::kill(stopped, SIGCONT), 0);
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            for (unsigned long w : m_x.FindByClass("VELKKW16"))
+                if (m_x.WindowPid(w) == stopped)
+                    return false;
+            return true;
+        },
+        5000));
+    // The replacement keeps the display's monitor.
+    bool replacementStays = false;
+    for (unsigned long w : m_x.FindByClass("VELKKW16"))
+        replacementStays = replacementStays || m_x.WindowPid(w) == replacement;
+    EXPECT_TRUE(replacementStays);
+}
+
+TEST_F(ProgramTest, KeysTypedWhileTheActivityMonitorIsStoppedShowAtOnce) {
+    WriteSettings({{"Timeout", "10"}, {"ScreenSaver", "Blank Screen"}});
+    ChildProcess& orvane = StartOrvane();
+    const unsigned long monitor = m_x.WaitForClass("VELKKW16", 10000);
+    ASSERT_NE(monitor, 0u) << orvane.Output();
+    const pid_t stopped = m_x.WindowPid(monitor);
+    ASSERT_GT(stopped, 0);
+    ASSERT_EQ(::kill(stopped, SIGSTOP), 0);
+    EndAtTearDown(stopped);
+
+    // The time-out field, in the main window's client coordinates, and how many of its pixels
+    // show the selection's highlight (navy).
+    auto g = m_x.Geometry(m_main);
+    ASSERT_TRUE(g);
+    const int fieldX = g->x + 95, fieldY = g->y + 224;
+    auto highlighted = [&] {
+        const Screenshot shot = m_x.TakeScreenshot();
+        int count = 0;
+        for (int y = fieldY - 8; y <= fieldY + 8; ++y)
+            for (int x = fieldX - 40; x <= fieldX + 40; ++x)
+                count += (shot.At(x, y) & 0xFFFFFF) == 0x000080;
+        return count;
+    };
+    m_x.MovePointer(fieldX, fieldY);
+    m_x.Click(1);
+    Sleep(200);
+    // For several seconds, so that the program's idle checks ask the stopped monitor meanwhile:
+    // selecting the text shows its highlight, and a digit typed over it removes it, each within
+    // 300 ms of the key.
+    for (int round = 0; round < 8; ++round) {
+        m_x.Tap("Home");
+        m_x.Key("Shift_L", true);
+        m_x.Tap("End");
+        m_x.Key("Shift_L", false);
+        auto start = Clock::now();
+        EXPECT_TRUE(WaitUntil([&] { return highlighted() > 10; }, 2000)) << "round " << round;
+        EXPECT_LE(Since(start), 300) << "selecting, round " << round;
+        Sleep(150);
+        m_x.Tap(round % 2 ? "2" : "3");
+        start = Clock::now();
+        EXPECT_TRUE(WaitUntil([&] { return highlighted() == 0; }, 2000)) << "round " << round;
+        EXPECT_LE(Since(start), 300) << "typing, round " << round;
+        Sleep(150);
+    }
     EXPECT_TRUE(orvane.Running());
 }
 

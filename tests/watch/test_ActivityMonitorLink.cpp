@@ -1,6 +1,8 @@
 // The link to the activity monitor: it finds a running monitor or starts the program and waits
 // for its window, talks to it only while it is a window, and waits without spinning and
 // without losing WM_QUIT.
+#include <algorithm>
+
 #include "tests/watch/WatchTestSupport.h"
 
 #include "watch/ActivityMonitorLink.h"
@@ -135,6 +137,51 @@ TEST_F(ActivityMonitorLinkTest, AMonitorThatDiedIsStartedAgainAtMostOnceEveryTen
     EXPECT_EQ(headless::ProgramStartCount("VELKKW16"), 3);
     EXPECT_EQ(link.GetStartCount(), 3);
     link.Terminate();
+}
+
+TEST_F(ActivityMonitorLinkTest, AHungMonitorCostsEachMessageAtMostTheShortLimitAndIsReplaced) {
+    // A monitor of another program that has stopped answering, holding the display's monitor.
+    HWND hung = headless::CreateForeignWindow({"VELKKW16", "VELKKW16"});
+    headless::SetForeignWindowHung(hung, true);
+    headless::HoldNameElsewhere("VELKKW16 activity monitor", true);
+    ActivityMonitorLink link;
+    DWORD before = GetTickCount();
+    link.Initiate();
+    EXPECT_EQ(link.GetMonitor(), hung);
+    EXPECT_LE(GetTickCount() - before, ActivityMonitorLink::kAnswerTimeoutMs);
+    // Every unanswered message costs no more than the limit; after the last miss allowed the
+    // monitor counts as gone.
+    for (int i = 1; i < ActivityMonitorLink::kMissesBeforeHung; ++i) {
+        before = GetTickCount();
+        EXPECT_EQ(link.QueryActivity(), 0);
+        EXPECT_LE(GetTickCount() - before, ActivityMonitorLink::kAnswerTimeoutMs);
+    }
+    EXPECT_EQ(link.GetMonitor(), nullptr);
+    EXPECT_EQ(headless::ProgramStartCount("VELKKW16"), 0);
+
+    // The replacement is started told to take over, and the hung one is never taken up again.
+    EXPECT_TRUE(link.KeepAlive());
+    EXPECT_EQ(headless::ProgramStartCount("VELKKW16"), 1);
+    const std::vector<std::string> args = headless::LastProgramStart().args;
+    EXPECT_NE(std::find(args.begin(), args.end(), ActivityMonitorLink::kReplaceArgument),
+              args.end());
+    HWND replacement = link.GetMonitor();
+    ASSERT_NE(replacement, nullptr);
+    EXPECT_NE(replacement, hung);
+    headless::AdvanceClock(3000);
+    EXPECT_EQ(link.QueryActivity(), 3);
+
+    // The replacement hangs as well: replaced no sooner than ten seconds after the last start.
+    headless::SetForeignWindowHung(replacement, true);
+    for (int i = 0; i < ActivityMonitorLink::kMissesBeforeHung; ++i)
+        EXPECT_EQ(link.QueryActivity(), 0);
+    EXPECT_EQ(link.GetMonitor(), nullptr);
+    EXPECT_FALSE(link.KeepAlive());
+    headless::AdvanceClock(ActivityMonitorLink::kRestartIntervalMs);
+    EXPECT_TRUE(link.KeepAlive());
+    EXPECT_EQ(headless::ProgramStartCount("VELKKW16"), 2);
+    EXPECT_NE(link.GetMonitor(), replacement);
+    EXPECT_NE(link.GetMonitor(), hung);
 }
 
 TEST_F(ActivityMonitorLinkTest, AMonitorStartedElsewhereMeanwhileIsTakenUpWithoutAStart) {

@@ -23,13 +23,17 @@ constexpr const char* kHeldName = "VELKKW16 activity monitor";
 // Posted to itself after the last client has terminated: the monitor ends when it is handled,
 // unless a client has come again meanwhile.
 constexpr UINT kEndIfUnused = WM_APP + 1;
+// The timer that looks whether another monitor has taken the display's monitor over.
+constexpr UINT_PTR kGiveWayTimer = 1;
 } // namespace
 
-HWND ActivityMonitor::Create(OnLastTerminate onLast) {
-    if (FindWindowA(kClassName, kTitle))
+HWND ActivityMonitor::Create(OnLastTerminate onLast, bool replace) {
+    if (replace) {
+        if (!platform::Backend().TakeName(kHeldName))
+            return nullptr;
+    } else if (FindWindowA(kClassName, kTitle) || !platform::Backend().HoldName(kHeldName)) {
         return nullptr;
-    if (!platform::Backend().HoldName(kHeldName))
-        return nullptr;
+    }
     HINSTANCE instance = GetModuleHandleA(nullptr);
     WNDCLASSA wc{};
     wc.lpfnWndProc = WindowProc;
@@ -50,6 +54,7 @@ HWND ActivityMonitor::Create(OnLastTerminate onLast) {
         platform::Backend().ReleaseName(kHeldName);
         return nullptr;
     }
+    SetTimer(hwnd, kGiveWayTimer, kGiveWayCheckMs, nullptr);
     return hwnd;
 }
 
@@ -84,6 +89,11 @@ LRESULT CALLBACK ActivityMonitor::WindowProc(HWND hwnd, UINT msg, WPARAM wParam,
         return 0;
     }
     switch (msg) {
+    case WM_TIMER:
+        // Replaced while it hung: the other monitor serves the clients now.
+        if (wParam == kGiveWayTimer && platform::Backend().IsNameHeldElsewhere(kHeldName))
+            DestroyWindow(hwnd);
+        return 0;
     case kEndIfUnused:
         // A client that came between the last terminate and now keeps the monitor.
         if (state->clients == 0)
@@ -103,7 +113,8 @@ LRESULT CALLBACK ActivityMonitor::WindowProc(HWND hwnd, UINT msg, WPARAM wParam,
 }
 
 void ActivityMonitor::RegisterSimulatedProgram() {
-    headless::RegisterProgram("VELKKW16", [](const std::vector<std::string>&) {
-        ActivityMonitor::Create(OnLastTerminate::DestroyWindowOnly);
+    headless::RegisterProgram("VELKKW16", [](const std::vector<std::string>& args) {
+        const bool replace = std::find(args.begin(), args.end(), "--replace") != args.end();
+        ActivityMonitor::Create(OnLastTerminate::DestroyWindowOnly, replace);
     });
 }

@@ -20,8 +20,12 @@ public:
     enum class OnLastTerminate { QuitProgram, DestroyWindowOnly };
 
     // Makes the monitor window. Returns null when another monitor already runs on the display
-    // (the caller then ends) or the window cannot be made.
-    static HWND Create(OnLastTerminate onLast);
+    // (the caller then ends) or the window cannot be made. With `replace` (a client found the
+    // running one hung, and starts this one with "--replace") it takes the display's monitor
+    // over instead. A monitor that finds itself replaced (checked every kGiveWayCheckMs, so as
+    // soon as it runs again) gives way: it ends as after its last client.
+    static HWND Create(OnLastTerminate onLast, bool replace = false);
+    static constexpr UINT kGiveWayCheckMs = 1000;
 
     // Lets ShellExecuteA("VELKKW16.EXE") start the monitor as a simulated program of the
     // current headless desktop (call it after each desktop reset).

@@ -31,8 +31,7 @@ constexpr std::time_t kDefaultLocalTime = 1768478400;
 
 HeadlessBackend::HeadlessBackend(int width, int height, uint64_t startTick)
     : m_now(startTick), m_lastInput(startTick) {
-    m_screen.Resize(width, height,
-                    platform::PixelFromColorRef(RGB(0, 128, 128)));
+    m_screen.Resize(width, height, platform::PixelFromColorRef(RGB(0, 128, 128)));
     m_localBase = kDefaultLocalTime;
     m_localBaseTick = startTick;
     // The simulated desktop's density setting, as Xft.dpi is a real desktop's.
@@ -128,6 +127,15 @@ bool HeadlessBackend::IsNameHeldElsewhere(const std::string& name) {
         if (strcasecmp(n.c_str(), name.c_str()) == 0)
             return true;
     return false;
+}
+
+bool HeadlessBackend::TakeName(const std::string& name) {
+    HoldNameElsewhere(name, false);
+    return true;
+}
+
+UINT HeadlessBackend::RegisterMessageName(const std::string& name) {
+    return GlobalAddAtomA(name.c_str());
 }
 
 std::string HeadlessBackend::ProgramKey(const std::string& file) {

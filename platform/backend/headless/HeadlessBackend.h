@@ -40,6 +40,9 @@ public:
     bool HoldName(const std::string& name) override;
     void ReleaseName(const std::string& name) override;
     bool IsNameHeldElsewhere(const std::string& name) override;
+    bool TakeName(const std::string& name) override;
+    // The desktop is this one process: the name's global atom serves as its id.
+    UINT RegisterMessageName(const std::string& name) override;
     int StartProgram(const platform::ProgramStart& start) override;
     void Beep(UINT) override { ++m_beeps; }
 

@@ -94,6 +94,7 @@ public:
     bool HoldName(const std::string& name) override;
     void ReleaseName(const std::string& name) override;
     bool IsNameHeldElsewhere(const std::string& name) override;
+    bool TakeName(const std::string& name) override;
 
     std::vector<platform::ForeignWindowInfo> ForeignTopLevels() override;
     void WatchForeign(uint64_t nativeId) override;

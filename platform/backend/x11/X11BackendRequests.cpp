@@ -1,4 +1,4 @@
-// Requests between programs: names held as X selections, message ids registered on the root,
+// Requests between programs: names held as X selections, message ids taken from X atoms,
 // messages sent and posted to other programs' windows as client messages (a send waits for the
 // answer, with a time-out, while still answering messages sent to us) and those that come to
 // ours, requests a program of this platform serves for its own windows, the state of our windows
@@ -195,6 +195,17 @@ bool X11Backend::HoldName(const std::string& name) {
     return true;
 }
 
+bool X11Backend::TakeName(const std::string& name) {
+    std::string key = LowerCase(name);
+    XId selection = m_x->Intern("_ORVANE_NAME_" + key);
+    XSetSelectionOwner(m_display, selection, m_messageWindow, kServerNow);
+    // The owner the server now names tells whether we got it.
+    if (XGetSelectionOwner(m_display, selection) != m_messageWindow)
+        return false;
+    m_heldNames.insert(key);
+    return true;
+}
+
 void X11Backend::ReleaseName(const std::string& name) {
     std::string key = LowerCase(name);
     if (!m_heldNames.erase(key))
@@ -212,27 +223,29 @@ bool X11Backend::IsNameHeldElsewhere(const std::string& name) {
 }
 
 UINT X11Backend::RegisterMessageName(const std::string& name) {
-    // Every program on the display finds the name's atom in one list on the root window; the
-    // message id is 0xC000 plus its first place there. Two programs appending the same name at
-    // once leave it twice, and both take the first place.
-    XId atom = m_x->Intern("_ORVANE_MESSAGE:" + LowerCase(name));
-    XId table = m_x->Intern("_ORVANE_MESSAGE_TABLE");
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        auto list = m_x->GetLongs(m_root, table, XA_ATOM, kRegisteredCount);
-        if (list) {
-            auto it = std::find(list->begin(), list->end(), atom);
-            if (it != list->end()) {
-                auto index = static_cast<UINT>(it - list->begin());
-                return index < kRegisteredCount ? kFirstRegistered + index : 0;
-            }
-            if (list->size() >= kRegisteredCount)
-                return 0;
-        }
-        unsigned long value = atom;
-        XChangeProperty(m_display, m_root, table, XA_ATOM, 32, PropModeAppend,
-                        reinterpret_cast<const unsigned char*>(&value), 1);
+    // The id comes from the name's atom, which the server keeps while it runs and which no
+    // client can remove or change: every program on the display works out the same id from it,
+    // with nothing shared that another client could take away or garble. Ids repeat every
+    // kRegisteredCount atoms, so among message names whose atoms share an id the earliest keeps
+    // it and a later one gets none (0): the atoms below ours never change, so every program
+    // comes to the same answer.
+    const std::string prefix = "_ORVANE_MESSAGE:";
+    XId atom = m_x->Intern(prefix + LowerCase(name));
+    if (atom == None)
+        return 0;
+    for (XId earlier = atom; earlier > kRegisteredCount;) {
+        earlier -= kRegisteredCount;
+        X11ErrorTrap trap(m_display);
+        char* earlierName = XGetAtomName(m_display, earlier);
+        const bool failed = trap.Check() != 0;
+        const bool taken =
+            earlierName && !failed && strncmp(earlierName, prefix.c_str(), prefix.size()) == 0;
+        if (earlierName)
+            XFree(earlierName);
+        if (taken)
+            return 0;
     }
-    return 0;
+    return kFirstRegistered + static_cast<UINT>(atom % kRegisteredCount);
 }
 
 // ---- Windows of other programs ----------------------------------------------------------------

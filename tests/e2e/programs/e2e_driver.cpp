@@ -511,6 +511,8 @@ void Execute(const std::string& line) {
         LRESULT r = SendMessageA(g_found, RegisterWindowMessageA(argument.c_str()), 0, 0);
         Report("SENT %ld ms=%lu", static_cast<long>(r),
                static_cast<unsigned long>(GetTickCount() - start));
+    } else if (command == "register") {
+        Report("REGISTERED %s 0x%X", argument.c_str(), RegisterWindowMessageA(argument.c_str()));
     } else if (command == "initiate") {
         Initiate();
     } else if (command == "query") {

@@ -467,6 +467,18 @@ void XSession::Destroy(unsigned long window) {
     XSync(m_display, False);
 }
 
+void XSession::DeleteRootProperty(const std::string& property) {
+    XDeleteProperty(m_display, Root(), XInternAtom(m_display, property.c_str(), False));
+    XSync(m_display, False);
+}
+
+void XSession::SetRootCardinals16(const std::string& property, const std::vector<short>& values) {
+    XChangeProperty(m_display, Root(), XInternAtom(m_display, property.c_str(), False), XA_CARDINAL,
+                    16, PropModeReplace, reinterpret_cast<const unsigned char*>(values.data()),
+                    static_cast<int>(values.size()));
+    XSync(m_display, False);
+}
+
 void XSession::Sync() {
     XSync(m_display, False);
 }

@@ -60,6 +60,10 @@ public:
     long WmState(unsigned long window); // ICCCM: 0 withdrawn, 1 normal, 3 iconic
     // A CARDINAL property of format 32 (_NET_WM_ICON, _NET_WM_PID ...); empty when absent.
     std::vector<unsigned long> Cardinals(unsigned long window, const std::string& property);
+    // What any other client may do to a property of the root window: remove it, or set it to
+    // a 16-bit CARDINAL list of its own.
+    void DeleteRootProperty(const std::string& property);
+    void SetRootCardinals16(const std::string& property, const std::vector<short>& values);
     // The children of the root, bottom to top.
     std::vector<unsigned long> Stacking();
     // The child of the root that holds `window` (a window manager's frame, or the window

@@ -7,8 +7,8 @@
 #include "platform/backend/headless/Headless.h"
 #include "platform/core/DrawTarget.h"
 #include "platform/core/PaintServices.h"
-#include "tests/platform/core/FakeDisplay.h"
 #include "platform/core/Platform.h"
+#include "tests/platform/core/FakeDisplay.h"
 
 namespace {
 
@@ -100,8 +100,8 @@ TEST_F(MessagesTest, RetrievalOrderIsPostedThenInputThenPaintThenTimer) {
     PostMessageA(m_window, WM_USER, 1, 0);
     PostMessageA(m_window, WM_USER, 2, 0);
     headless::AdvanceClock(10);
-    EXPECT_EQ(Messages(), (std::vector<UINT>{WM_USER, WM_USER, WM_KEYDOWN, WM_CHAR, WM_PAINT,
-                                             WM_TIMER}));
+    EXPECT_EQ(Messages(),
+              (std::vector<UINT>{WM_USER, WM_USER, WM_KEYDOWN, WM_CHAR, WM_PAINT, WM_TIMER}));
     EXPECT_EQ(g_events[0].wParam, 1u);
     EXPECT_EQ(g_events[1].wParam, 2u);
 }
@@ -335,8 +335,8 @@ TEST_F(MessagesTest, TimerMessagesCarryWhereThePointerIsNow) {
 
 TEST_F(MessagesTest, KeysGoToTheFocus) {
     ShowWindow(m_window, SW_SHOW);
-    HWND child = CreateWindowExA(0, "Recorder", "c", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10,
-                                 m_window, nullptr, nullptr, nullptr);
+    HWND child = CreateWindowExA(0, "Recorder", "c", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, m_window,
+                                 nullptr, nullptr, nullptr);
     SetFocus(child);
     headless::PumpUntilIdle();
     g_events.clear();
@@ -420,6 +420,59 @@ TEST_F(MessagesTest, AHungProgramCostsTheSenderOnlyTheTimeOut) {
     DWORD spent = GetTickCount() - before;
     EXPECT_GT(spent, 0u);
     EXPECT_LE(spent, 2000u);
+}
+
+TEST_F(MessagesTest, SendMessageTimeoutWaitsAtMostItsLimitAndSaysWhetherItWasAnswered) {
+    HWND answering = headless::CreateForeignWindow({"Peer", "answering"});
+    HWND hung = headless::CreateForeignWindow({"Peer", "hung"});
+    headless::SetForeignWindowHung(hung, true);
+    HWND gone = headless::CreateForeignWindow({"Peer", "gone"});
+    DestroyWindow(gone);
+    struct Case {
+        HWND hwnd;
+        UINT flags;
+        LRESULT returned;
+        DWORD error;
+        DWORD waitedMs;
+    };
+    const Case cases[] = {
+        {m_window, SMTO_NORMAL, 1, 0, 0},
+        {answering, SMTO_ABORTIFHUNG, 1, 0, 0},
+        {hung, SMTO_NORMAL, 0, ERROR_TIMEOUT, 100},
+        {hung, SMTO_BLOCK, 0, ERROR_TIMEOUT, 100},
+        {hung, SMTO_ABORTIFHUNG, 0, ERROR_TIMEOUT, 0},
+        {gone, SMTO_NORMAL, 0, ERROR_INVALID_WINDOW_HANDLE, 0},
+    };
+    for (const Case& c : cases) {
+        SetLastError(0);
+        DWORD_PTR result = 77;
+        const DWORD before = GetTickCount();
+        EXPECT_EQ(SendMessageTimeoutA(c.hwnd, WM_NULL, 0, 0, c.flags, 100, &result), c.returned)
+            << "flags " << c.flags;
+        const DWORD waited = GetTickCount() - before;
+        EXPECT_LE(waited, c.waitedMs) << "flags " << c.flags;
+        if (c.waitedMs) {
+            EXPECT_GT(waited, 0u) << "flags " << c.flags;
+        }
+        if (!c.returned) {
+            EXPECT_EQ(GetLastError(), c.error);
+            EXPECT_EQ(result, 0u);
+        }
+    }
+}
+
+TEST_F(MessagesTest, FindWindowExGoesThroughEveryTopLevelWindowOfAClassInTurn) {
+    HWND first = headless::CreateForeignWindow({"Twin", "twin"});
+    HWND second = headless::CreateForeignWindow({"Twin", "twin"});
+    HWND found = FindWindowExA(nullptr, nullptr, "Twin", "twin");
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(FindWindowA("Twin", "twin"), found);
+    HWND next = FindWindowExA(nullptr, found, "Twin", "twin");
+    EXPECT_NE(next, nullptr);
+    EXPECT_NE(next, found);
+    EXPECT_TRUE((found == first && next == second) || (found == second && next == first));
+    EXPECT_EQ(FindWindowExA(nullptr, next, "Twin", "twin"), nullptr);
+    EXPECT_EQ(FindWindowExA(m_window, nullptr, "Twin", "twin"), nullptr) << "top level only";
 }
 
 TEST_F(MessagesTest, KeysAreAimedWhenTakenAndTheKeyStateFollowsWhatWasTaken) {

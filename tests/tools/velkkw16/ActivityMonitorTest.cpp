@@ -120,6 +120,24 @@ TEST_F(ActivityMonitorTest, ASecondCopyFindsTheFirstAndEnds) {
     EXPECT_EQ(FindWindowA("VELKKW16", "VELKKW16"), first);
 }
 
+TEST_F(ActivityMonitorTest, ACopyToldToReplaceAHungOneStartsAndTheReplacedOneGivesWay) {
+    HWND first = Start();
+    ASSERT_NE(first, nullptr);
+    ShellExecuteA(nullptr, nullptr, "VELKKW16.EXE", "--replace", nullptr, SW_SHOWNOACTIVATE);
+    headless::PumpUntilIdle();
+    HWND second = FindWindowExA(nullptr, nullptr, "VELKKW16", "VELKKW16");
+    if (second == first)
+        second = FindWindowExA(nullptr, first, "VELKKW16", "VELKKW16");
+    ASSERT_NE(second, nullptr) << "the replacing copy runs beside the first";
+    EXPECT_EQ(Query(second), 0);
+
+    // When the first runs again it finds the display's monitor taken and ends within a second.
+    headless::HoldNameElsewhere("VELKKW16 activity monitor", true);
+    headless::AdvanceClock(ActivityMonitor::kGiveWayCheckMs);
+    headless::PumpUntilIdle();
+    EXPECT_FALSE(IsWindow(first));
+}
+
 TEST_F(ActivityMonitorTest, LeavesNoWindowBehind) {
     size_t before = headless::LiveWindowCount();
     HWND monitor = Start();
