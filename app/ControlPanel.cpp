@@ -124,14 +124,18 @@ void ControlPanel::OnSelectionChange() {
 void ControlPanel::RunSetup() {
     if (!m_pPreview)
         return;
-    MainFrame* frame = MainFrame::FromApp();
-    SaverController* controller = frame ? frame->GetController() : nullptr;
-    if (controller)
-        controller->SetSuspended(TRUE);
+    if (MainFrame* frame = MainFrame::FromApp())
+        if (SaverController* controller = frame->GetController())
+            controller->SetSuspended(TRUE);
     bool ok = m_pPreview->Setup(this);
-    if (ok && frame)
+    // The frame and its controller are looked up again: nothing found before the modal loop
+    // is trusted after it.
+    MainFrame* frame = MainFrame::FromApp();
+    if (!frame || !::IsWindow(frame->m_hWnd))
+        return;
+    if (ok)
         frame->AfterSettingsChanged();
-    if (controller)
+    if (SaverController* controller = frame->GetController())
         controller->SetSuspended(FALSE);
 }
 

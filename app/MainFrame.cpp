@@ -187,6 +187,28 @@ void MainFrame::OnDestroy() {
     CFrameWnd::OnDestroy();
 }
 
+void MainFrame::OnClose() {
+    if (::IsWindowEnabled(m_hWnd)) {
+        CFrameWnd::OnClose();
+        return;
+    }
+    // A modal dialog disables its owner: ask the innermost one to cancel and look again a
+    // little later (a dialog may take its time, or refuse).
+    HWND popup = ::GetLastActivePopup(m_hWnd);
+    if (popup && popup != m_hWnd)
+        ::PostMessageA(popup, WM_CLOSE, 0, 0);
+    SetTimer(kCloseRetryTimerId, kCloseRetryMs);
+}
+
+void MainFrame::OnTimer(UINT_PTR id) {
+    if (id == kCloseRetryTimerId) {
+        KillTimer(kCloseRetryTimerId);
+        ::PostMessageA(m_hWnd, WM_CLOSE, 0, 0);
+        return;
+    }
+    CFrameWnd::OnTimer(id);
+}
+
 BOOL MainFrame::OnEraseBkgnd(HDC) {
     return TRUE; // the panel covers the client area
 }

@@ -79,6 +79,11 @@ protected:
     LRESULT OnRegisteredMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
     int OnCreate(LPCREATESTRUCTA cs) override;
     void OnDestroy() override;
+    // A close asked for while a modal dialog runs over the frame (FX_KILL_APPS from another
+    // program, say) first ends the dialogs, innermost first, and closes once none is left: the
+    // panel, the controller and the preview outlive every modal loop that uses them.
+    void OnClose() override;
+    void OnTimer(UINT_PTR id) override;
     BOOL OnEraseBkgnd(HDC dc) override;
     void OnSysColorChange() override;
     void OnEndSession(BOOL ending) override;
@@ -92,6 +97,8 @@ private:
     void ShowAbout();
     void StartNewsletter();
 
+    static constexpr UINT_PTR kCloseRetryTimerId = 7;
+    static constexpr UINT kCloseRetryMs = 50;
     SaverController* m_pController = nullptr;
     MProfileWindowPos m_windowPos;
     ControlPanel* m_pPanel = nullptr;

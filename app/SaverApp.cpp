@@ -52,9 +52,7 @@ BOOL SaverApp::InitInstance() {
     m_pMainWnd = frame;
     if (!frame->LoadFrame(kFrameResourceId,
                           WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX)) {
-        // A frame whose window was never made is not deleted by its window's end.
-        if (!::IsWindow(frame->m_hWnd))
-            delete frame;
+        // The frame has deleted itself (a failed creation ends in PostNcDestroy).
         m_pMainWnd = nullptr;
         return FALSE;
     }

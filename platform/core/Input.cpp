@@ -209,6 +209,31 @@ void CharTyped(BYTE ch) {
         QueueInput(target, WM_CHAR, ch, 1);
 }
 
+void KeysHeld(const std::vector<UINT>& virtKeys) {
+    WindowSystem& ws = WS();
+    bool held[256] = {};
+    for (UINT vk : virtKeys)
+        held[vk & 0xFF] = true;
+    auto sync = [&](BYTE* state) {
+        for (UINT vk = 0; vk < 256; ++vk) {
+            // The buttons are the pointer's, not the keyboard's.
+            if (vk == VK_LBUTTON || vk == VK_RBUTTON || vk == VK_MBUTTON)
+                continue;
+            // The toggle bit (Caps Lock, Num Lock) stays as it is.
+            state[vk] = static_cast<BYTE>((state[vk] & 0x01) | (held[vk] ? 0x80 : 0));
+        }
+        auto generic = [&](UINT l, UINT r, UINT g) {
+            if ((state[l] & 0x80) || (state[r] & 0x80))
+                state[g] |= 0x80;
+        };
+        generic(VK_LSHIFT, VK_RSHIFT, VK_SHIFT);
+        generic(VK_LCONTROL, VK_RCONTROL, VK_CONTROL);
+        generic(VK_LMENU, VK_RMENU, VK_MENU);
+    };
+    sync(ws.asyncKeyState);
+    sync(ws.keyState);
+}
+
 void HotKeyPressed(UINT modifiers, UINT virtKey) {
     WindowSystem& ws = WS();
     NoteActivity();
@@ -221,7 +246,8 @@ void HotKeyPressed(UINT modifiers, UINT virtKey) {
 }
 
 void CloseRequested(HWND topLevel) {
-    if (IsWindow(topLevel))
+    // A disabled window cannot be closed by the user: its modal dialog must end first.
+    if (IsWindow(topLevel) && IsWindowEnabled(topLevel))
         PostMessageA(topLevel, WM_SYSCOMMAND, SC_CLOSE, 0);
 }
 

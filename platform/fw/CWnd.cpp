@@ -118,7 +118,12 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     HWND h = CreateWindowExA(cs.dwExStyle, cs.lpszClass, cs.lpszName, static_cast<DWORD>(cs.style),
                              cs.x, cs.y, cs.cx, cs.cy, cs.hwndParent, cs.hMenu, cs.hInstance,
                              cs.lpCreateParams);
+    // A window that was refused before its first message never reached WM_NCDESTROY: the
+    // object still gets its last call, so every failed creation ends the same way.
+    bool neverAttached = g_creating == this;
     g_creating = nullptr;
+    if (!h && neverAttached)
+        PostNcDestroy();
     return h ? TRUE : FALSE;
 }
 

@@ -15,7 +15,9 @@
 // Creation: CreateEx attaches the object to the new window before its first message, so
 // OnCreate runs on the object. SubclassWindow takes over an existing window. After the window is
 // destroyed, PostNcDestroy runs as the last thing; its base version does nothing (the owner
-// deletes the object), classes that own themselves delete this there.
+// deletes the object), classes that own themselves delete this there. A failed CreateEx has
+// always run PostNcDestroy once (whether the window was refused before its first message or
+// ended in OnCreate), so a self-deleting object must not be touched after a failed creation.
 #pragma once
 
 #include "platform/Win.h"

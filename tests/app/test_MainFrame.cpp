@@ -2,6 +2,7 @@
 // Hide Icon and Free Resources, and its remembered position.
 #include "AppTestSupport.h"
 #include "app/FamilyMessages.h"
+#include "platform/ui/ModalLoop.h"
 
 using apptest::AppTest;
 using apptest::ReadSetting;
@@ -137,5 +138,58 @@ TEST_F(MainFrameTest, AnOffScreenPositionIsIgnored) {
     EXPECT_LT(r.top, 480);
     EXPECT_GE(r.left, 0);
 }
+
+// Another program ends the family (FX_KILL_APPS) while a modal dialog of ours is open: the
+// dialog is cancelled first and the main window closes once its loop has returned, so nothing
+// the caller of the loop uses (the panel, its preview, the controller) is gone under it.
+struct ModalCase {
+    const char* name;
+    void (*open)(MainFrame& frame);
+};
+
+class KillAppsDuringModalTest : public AppTest, public ::testing::WithParamInterface<ModalCase> {};
+
+TEST_P(KillAppsDuringModalTest, TheDialogEndsFirstAndTheWindowClosesAfterItsLoop) {
+    ASSERT_TRUE(Start());
+    headless::AdvanceClock(600); // the preview comes half a second after start-up
+    headless::PumpUntilIdle();
+    ASSERT_NE(Panel()->GetPreview(), nullptr);
+    HWND frame = Frame()->m_hWnd;
+    HWND modal = nullptr;
+    bool frameAliveDuringLoop = true;
+    platform::ui::SetModalIdleHook([&](HWND m) {
+        frameAliveDuringLoop = frameAliveDuringLoop && IsWindow(frame);
+        if (modal)
+            return false;
+        modal = m;
+        PostMessageA(frame, FamilyMessages::Instance().KillApps(), 0, 0);
+        return true;
+    });
+    GetParam().open(*Frame());
+    platform::ui::SetModalIdleHook(nullptr);
+    ASSERT_NE(modal, nullptr);
+    EXPECT_FALSE(IsWindow(modal));
+    EXPECT_TRUE(frameAliveDuringLoop);
+    EXPECT_TRUE(IsWindow(frame)) << "the window closes only after the loop has returned";
+    headless::AdvanceClock(200);
+    headless::PumpUntilIdle();
+    EXPECT_FALSE(IsWindow(frame));
+    EXPECT_EQ(Frame(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modals, KillAppsDuringModalTest,
+    ::testing::Values(ModalCase{"Setup",
+                                [](MainFrame& frame) {
+                                    SendMessageA(
+                                        frame.GetPanel()->m_hWnd, WM_COMMAND,
+                                        MAKEWPARAM(ControlPanel::kSetupButtonId, BN_CLICKED), 0);
+                                }},
+                      ModalCase{"About",
+                                [](MainFrame& frame) {
+                                    SendMessageA(frame.m_hWnd, WM_COMMAND, MainFrame::kAboutCommand,
+                                                 0);
+                                }}),
+    [](const ::testing::TestParamInfo<ModalCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <iterator>
 #include <random>
 
+#include "controls/DisplayControlClass.h"
 #include "platform/ui/ModalLoop.h"
 #include "saver/SaverEffect.h"
 #include "watch/SaverController.h"
@@ -55,6 +56,20 @@ TEST_F(SaverAppTest, ASecondCopyBringsTheFirstBackAndEndsWithoutAWindow) {
     EXPECT_TRUE(IsWindowVisible(first));
     EXPECT_FALSE(IsIconic(first));
     EXPECT_EQ(GetForegroundWindow(), first);
+}
+
+TEST_F(SaverAppTest, AMainWindowWhosePanelCannotBeMadeEndsStartUpQuietly) {
+    // Without the status line's class the panel's dialog cannot be made, so the frame's
+    // creation fails in OnCreate and the frame deletes itself once.
+    ASSERT_TRUE(DisplayControlClass<StatusLine>::Unregister(kStatusLineClassName));
+    size_t windows = headless::LiveWindowCount();
+    m_app = std::make_unique<SaverApp>();
+    ASSERT_TRUE(m_app->InitApplication());
+    EXPECT_FALSE(m_app->InitInstance());
+    EXPECT_EQ(m_app->m_pMainWnd, nullptr);
+    headless::PumpUntilIdle();
+    EXPECT_EQ(headless::LiveWindowCount(), windows);
+    ASSERT_TRUE(DisplayControlClass<StatusLine>::Register(kStatusLineClassName));
 }
 
 TEST_F(SaverAppTest, IdleStepsTheVisiblePreviewAndSleepsWhenNothingIsAnimated) {

@@ -184,6 +184,9 @@ private:
     void HandleEvent(_XEvent& event);
     void HandleKey(_XEvent& event, TopLevel* tl);
     void HandleButton(_XEvent& event);
+    // Hands the keyboard's real state to the core: the given 32-byte key vector, or the
+    // server's own when there is none.
+    void ReadKeyboardState(const char* keys = nullptr);
     void HandleConfigure(_XEvent& event, TopLevel& tl);
     void HandleProperty(_XEvent& event, TopLevel* tl);
     void SyncActive();

@@ -3,6 +3,7 @@
 // grabs of a shown full-screen popup and the pointer grab of a capture; the cursor shapes.
 #include "platform/backend/x11/X11Backend.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/cursorfont.h>
@@ -216,6 +217,11 @@ void X11Backend::HandleEvent(XEvent& event) {
         }
         return;
     }
+    if (event.type == KeymapNotify) {
+        // Follows a FocusIn or EnterNotify of one of our windows; it names no window.
+        ReadKeyboardState(event.xkeymap.key_vector);
+        return;
+    }
     if (event.type == ClientMessage) {
         HandleClientMessage(event);
         return;
@@ -322,6 +328,9 @@ void X11Backend::HandleEvent(XEvent& event) {
         HandleProperty(event, tl);
         break;
     case FocusIn:
+        // Whatever the mode: after another client's grab (NotifyUngrab) or during one
+        // (NotifyWhileGrabbed) the releases made meanwhile never reached us.
+        ReadKeyboardState();
         if (event.xfocus.mode == NotifyGrab || event.xfocus.mode == NotifyUngrab ||
             event.xfocus.detail == NotifyPointer)
             break;
@@ -340,6 +349,7 @@ void X11Backend::HandleEvent(XEvent& event) {
     case KeyRelease:
         HandleKey(event, tl);
         break;
+
     case ButtonPress:
     case ButtonRelease:
         HandleButton(event);
@@ -353,8 +363,11 @@ void X11Backend::HandleEvent(XEvent& event) {
         break;
     }
     case EnterNotify:
+        // Crossing into a window is no movement of the pointer (a window that appears under a
+        // resting pointer gets one too): it only tells where the pointer is. A real move
+        // brings its own MotionNotify.
         if (event.xcrossing.mode == NotifyNormal)
-            platform::input::PointerMoved(event.xcrossing.x_root, event.xcrossing.y_root);
+            WindowSystem::Get().pointer = POINT{event.xcrossing.x_root, event.xcrossing.y_root};
         break;
     default:
         break;
@@ -390,6 +403,24 @@ void X11Backend::HandleKey(XEvent& event, TopLevel* tl) {
     platform::input::KeyChanged(vk, down);
     if (down && n == 1)
         platform::input::CharTyped(static_cast<BYTE>(text[0]));
+}
+
+void X11Backend::ReadKeyboardState(const char* keys) {
+    char queried[32] = {};
+    if (!keys) {
+        XQueryKeymap(m_display, queried);
+        keys = queried;
+    }
+    std::vector<UINT> held;
+    // Keycodes below 8 do not exist (and the first byte of a KeymapNotify is not sent).
+    for (int code = 8; code < 256; ++code) {
+        if (!(keys[code / 8] & (1 << (code % 8))))
+            continue;
+        KeySym sym = XkbKeycodeToKeysym(m_display, static_cast<KeyCode>(code), 0, 0);
+        if (UINT vk = VirtualKeyFromKeysym(sym))
+            held.push_back(vk);
+    }
+    platform::input::KeysHeld(held);
 }
 
 void X11Backend::HandleButton(XEvent& event) {

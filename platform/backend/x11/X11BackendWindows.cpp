@@ -97,7 +97,7 @@ void X11Backend::TopLevelCreated(HWND hwnd) {
     attrs.bit_gravity = NorthWestGravity;
     attrs.event_mask = ExposureMask | StructureNotifyMask | KeyPressMask | KeyReleaseMask |
                        ButtonPressMask | ButtonReleaseMask | PointerMotionMask | EnterWindowMask |
-                       FocusChangeMask | PropertyChangeMask | VisibilityChangeMask;
+                       FocusChangeMask | KeymapStateMask | PropertyChangeMask | VisibilityChangeMask;
     tl->xid = XCreateWindow(m_display, m_root, r.left, r.top, static_cast<unsigned>(width),
                             static_cast<unsigned>(height), 0, CopyFromParent, InputOutput,
                             CopyFromParent, CWBackPixmap | CWBitGravity | CWEventMask, &attrs);

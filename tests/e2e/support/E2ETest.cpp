@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 #include <unistd.h>
 
@@ -88,13 +89,33 @@ ChildProcess& E2ETest::StartDriver() {
     return driver;
 }
 
-void E2ETest::StartWindowManager() {
-    std::string openbox = FindOnPath("openbox");
-    ASSERT_FALSE(openbox.empty()) << "openbox is not installed (scripts/install-deps)";
-    // Its chatter stays out of the test's output.
-    StartProgram(openbox, {"--sm-disable"}, ChildProcess::Errors::Capture);
+void E2ETest::StartWindowManager(WindowManager wm) {
+    const bool i3 = wm == WindowManager::I3;
+    const char* name = i3 ? "i3" : "openbox";
+    std::string path = FindOnPath(name);
+    ASSERT_FALSE(path.empty()) << name << " is not installed (scripts/install-deps)";
+    if (i3) {
+        // A minimal configuration: no bar, a font that is installed, its socket in the test's
+        // folder, and Alt+Tab to the next window (as other desktops have it). Every window is
+        // tiled, those of a fixed size too (i3 would float them, and it cycles only through
+        // tiled ones).
+        std::string config = m_configDir + "/i3.config";
+        std::ofstream file(config);
+        file << "# i3 config file (v4)\n"
+             << "font pango:DejaVu Sans 8\n"
+             << "ipc-socket " << m_configDir << "/i3.sock\n"
+             << "focus_follows_mouse no\n"
+             << "focus_on_window_activation focus\n"
+             << "for_window [class=\".*\"] floating disable\n"
+             << "bindsym Mod1+Tab focus next\n";
+        file.close();
+        StartProgram(path, {"-c", config}, ChildProcess::Errors::Capture);
+    } else {
+        // Its chatter stays out of the test's output.
+        StartProgram(path, {"--sm-disable"}, ChildProcess::Errors::Capture);
+    }
     ASSERT_TRUE(WaitUntil([&] { return m_x.WindowManagerRunning(); }, 10000))
-        << "openbox did not start";
+        << name << " did not start";
     // It announces itself before it manages windows: a window of the harness shows when it
     // does. A window shown too early may be left alone; another one is tried then.
     bool managing = WaitUntil(
@@ -105,7 +126,7 @@ void E2ETest::StartWindowManager() {
             return managed;
         },
         10000);
-    ASSERT_TRUE(managing) << "openbox does not manage windows";
+    ASSERT_TRUE(managing) << name << " does not manage windows";
 }
 
 void E2ETest::EndAtTearDown(pid_t pid) {

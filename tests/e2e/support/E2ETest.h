@@ -15,6 +15,9 @@
 
 namespace e2e {
 
+// The window managers the tests run under: a stacking one and a tiling one.
+enum class WindowManager { Openbox, I3 };
+
 class E2ETest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -35,9 +38,9 @@ protected:
     ChildProcess& StartDriver();
     ChildProcess& StartProgram(const std::string& path, const std::vector<std::string>& args = {},
                                ChildProcess::Errors errors = ChildProcess::Errors::Inherit);
-    // Starts a window manager (openbox) on the test's display and waits until it runs; a test
-    // fails when there is none.
-    void StartWindowManager();
+    // Starts a window manager on the test's display and waits until it manages windows; a
+    // test fails when it is not installed.
+    void StartWindowManager(WindowManager wm = WindowManager::Openbox);
     // A process the test did not start itself (started by a program under test) that must not
     // outlive the test.
     void EndAtTearDown(pid_t pid);

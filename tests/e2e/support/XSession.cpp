@@ -65,9 +65,11 @@ std::optional<std::string> ClassOf(Display* d, Window w) {
 
 void Collect(Display* d, Window w, int depth, const std::string& cls,
              std::vector<unsigned long>& out) {
-    if (auto c = ClassOf(d, w)) {
-        if (*c == cls)
-            out.push_back(w);
+    // A window manager's frame may have a class of its own (i3's "i3-frame"): the search goes
+    // on below it.
+    auto c = ClassOf(d, w);
+    if (c && *c == cls) {
+        out.push_back(w);
         return;
     }
     if (depth >= 3)
