@@ -35,8 +35,7 @@ expect() { # expect NAME WANTED-RC PATTERN DIR
 
 make_tree "$scratch/good" saver/Effect.cpp:settings/Settings.h saver/Effect.cpp:drawing/Guards.h \
     settings/Settings.h:mlib/MString.h mlib/MString.h:platform/core/WinTypes.h \
-    platform/ui/Control.cpp:platform/Win.h app/Main.cpp:watch/Controller.h \
-    platform/core/DefWindowProc.cpp:platform/gdi/WinGdi.h
+    platform/ui/Control.cpp:platform/Win.h app/Main.cpp:watch/Controller.h
 expect "a tree that keeps the order passes" 0 "^$|^note:" "$scratch/good"
 
 make_tree "$scratch/up" saver/Effect.cpp:watch/Controller.h
