@@ -111,6 +111,13 @@ void MainFrame::AfterSettingsChanged() {
     m_hideIcon.Read();
     if (m_pController)
         m_pController->LoadSettings();
+    ShowHotKeyNotice();
+}
+
+void MainFrame::ShowHotKeyNotice() {
+    if (m_pController && m_pController->TakeHotKeyNotice() && m_pPanel &&
+        ::IsWindow(m_pPanel->m_hWnd))
+        m_pPanel->ShowPrompt(kUnreachableHotKeyPromptId);
 }
 
 // ---- Prompts --------------------------------------------------------------------------------
@@ -155,6 +162,7 @@ int MainFrame::OnCreate(LPCREATESTRUCTA cs) {
         return -1;
     if (!CreatePanel() || !CreateController())
         return -1;
+    ShowHotKeyNotice();
     FamilyMessages::Instance().RegisterAll();
     // The companion library that would answer "System Status" is never loaded.
     if (HMENU menu = ::GetMenu(m_hWnd)) {

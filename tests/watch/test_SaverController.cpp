@@ -79,6 +79,9 @@ TEST_F(SaverControllerTest, TheStoredTimeoutBecomesSeconds) {
         WriteSetting("Timeout", t.stored);
         c.LoadSettings();
         EXPECT_EQ(c.GetTimeoutSeconds(), t.seconds) << (t.stored ? t.stored : "(missing)");
+        // The display's own saver is told to wait for it.
+        EXPECT_EQ(headless::DisplaySaverHeldBehind(), static_cast<unsigned>(t.seconds))
+            << (t.stored ? t.stored : "(missing)");
     }
 }
 

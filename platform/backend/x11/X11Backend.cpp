@@ -113,7 +113,7 @@ X11Backend::X11Backend(std::unique_ptr<X11Connection> connection)
         }
         m_lastRawInput = NowMs();
     }
-    m_saverWatch = std::make_unique<X11SaverWatch>(m_display, m_root);
+    m_saverWatch = std::make_unique<X11SaverWatch>(m_display, m_root, m_messageWindow);
     m_selections = std::make_unique<X11Selections>(*m_x, m_messageWindow);
     FindNumLockMask();
     XFlush(m_display);
