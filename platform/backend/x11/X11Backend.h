@@ -34,6 +34,7 @@
 #include "platform/backend/x11/PixelPusher.h"
 #include "platform/backend/x11/X11Connection.h"
 #include "platform/backend/x11/X11SaverWatch.h"
+#include "platform/backend/x11/X11ScreenCovers.h"
 #include "platform/backend/x11/X11Selections.h"
 #include "platform/core/BackendDriver.h"
 
@@ -169,6 +170,7 @@ private:
     void DrainEvents();
     void AfterEvents();
     void ReapChildren();
+    void UpdateScreenCovers();
 
     // ---- Our windows (X11BackendWindows.cpp) ----
     TopLevel* Find(HWND hwnd);
@@ -256,6 +258,7 @@ private:
 
     bool m_hasScreenSaverExt = false;
     std::unique_ptr<X11SaverWatch> m_saverWatch;
+    std::unique_ptr<X11ScreenCovers> m_screenCovers;
     std::unique_ptr<X11Selections> m_selections;
     int m_xiOpcode = -1;
     uint64_t m_lastRawInput = 0;
