@@ -269,6 +269,16 @@ TEST_F(DesktopSaverTest, TheServersSaverWaitsBehindOursAndGetsItsValueBackAtTheE
     saver.WriteLine("quit");
     ASSERT_TRUE(saver.WaitExit(5000).has_value());
     EXPECT_EQ(ServerTimeout(), 300);
+
+    // A player's `xset s off` that still holds when the program ends is left to the player.
+    ChildProcess& again = StartSaver();
+    ASSERT_EQ(Ask(again, "timeout 1200", "TIMEOUT"), "TIMEOUT 1200");
+    ASSERT_EQ(ServerTimeout(), 1500);
+    ASSERT_TRUE(Run("xset", {"s", "off"}));
+    EXPECT_TRUE(HeldOff(again));
+    again.WriteLine("quit");
+    ASSERT_TRUE(again.WaitExit(5000).has_value());
+    EXPECT_EQ(ServerTimeout(), 0);
 }
 
 TEST_F(DesktopSaverTest, AfterAKillTheNextStartGivesTheServersValueBack) {

@@ -122,14 +122,17 @@ void X11ServerSaverHold::Refresh() {
         m_user.off = now.off;
     }
     ServerSaverSettings held = Held(m_user, m_seconds);
+    ServerSaverSettings wanted = held;
     if (now.timeout == 0) {
-        held.timeout = 0;
-        held.interval = now.interval;
-        held.preferBlanking = now.preferBlanking;
-        held.allowExposures = now.allowExposures;
+        // The player's 0 stays on the server; what we set stays our record of it, so the way out
+        // leaves the player's value alone too.
+        wanted.timeout = now.timeout;
+        wanted.interval = now.interval;
+        wanted.preferBlanking = now.preferBlanking;
+        wanted.allowExposures = now.allowExposures;
     }
-    if (!(held == now))
-        Apply(held);
+    if (!(wanted == now))
+        Apply(wanted);
     m_held = held;
     Record();
 }
@@ -155,7 +158,8 @@ void X11ServerSaverHold::GiveBack() {
     if (!(back == now))
         Apply(back);
     XDeleteProperty(m_display, m_root, m_property);
-    XFlush(m_display);
+    // Done before the program goes on (or ends): whoever asks the server next sees the values.
+    XSync(m_display, False);
 }
 
 void X11ServerSaverHold::GiveBackLeftBehind() {
