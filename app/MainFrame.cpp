@@ -114,6 +114,13 @@ void MainFrame::AfterSettingsChanged() {
     m_hideIcon.Read();
     if (m_pController)
         m_pController->LoadSettings();
+    ShowHotKeyNotice();
+}
+
+void MainFrame::ShowHotKeyNotice() {
+    if (m_pController && m_pController->TakeHotKeyNotice() && m_pPanel &&
+        ::IsWindow(m_pPanel->m_hWnd))
+        m_pPanel->ShowPrompt(kUnreachableHotKeyPromptId);
 }
 
 // ---- Prompts --------------------------------------------------------------------------------
@@ -158,6 +165,7 @@ int MainFrame::OnCreate(LPCREATESTRUCTA cs) {
         return -1;
     if (!CreatePanel() || !CreateController())
         return -1;
+    ShowHotKeyNotice();
     FamilyMessages::Instance().RegisterAll();
     TellIdleTimeProblem();
     // The companion library that would answer "System Status" is never loaded.

@@ -64,6 +64,9 @@ public:
     // Shows the status-line prompt of a command or system-command id on the panel (a single
     // blank for any id without one); nothing without a panel.
     void ShowMenuPrompt(UINT id);
+    // Shows on the status line, once, that the stored sleep hot key can never be pressed.
+    void ShowHotKeyNotice();
+    static constexpr UINT kUnreachableHotKeyPromptId = 321;
     // The prompt string id for a command or system-command id.
     static UINT PromptIdFor(UINT id);
 

@@ -53,6 +53,14 @@ PLATFORM_STRING(297, "Bitmaps (*.bmp)|*.bmp|");
 PLATFORM_STRING(298, "Select Bitmap");
 PLATFORM_STRING(307, "The Active and Inactive mouse activation corners cannot be the same.");
 PLATFORM_STRING(310, "The file %s cannot be located.");
+PLATFORM_STRING(
+    320, "This Sleep Hot Key can never be pressed: the display keeps it for itself (Ctrl+Alt+F1 "
+         "to F12 switch consoles) or the keyboard has no such key. Please choose another "
+         "combination.");
+
+// ---- Sleep hot key: the status line's notice of a stored combination that cannot arrive -------
+PLATFORM_STRING(321, "The Sleep Hot Key can never be pressed (the display keeps it, or there is no "
+                     "such key). Choose another in Setup.");
 
 // ---- Message effect: the text shown when no message is set (one line) ------------------------
 PLATFORM_STRING(311, "Taking a break. Move the mouse or press a key to come back.");

@@ -1,6 +1,7 @@
 #include "setup/HotKeyPicker.h"
 
 #include "mlib/MString.h"
+#include "platform/core/Platform.h"
 
 const uint16_t HotKeyKeyTable[kHotKeyKeyCount] = {
     0,                                                                 // None
@@ -79,6 +80,20 @@ bool SetHotKeyControls(CComboBox* comboBox, const HotKeyFields* fields) {
         comboBox->SetWindowText(text);
     }
     return true;
+}
+
+bool IsHotKeyValueReachable(uint32_t value) {
+    const UINT key = value & kHotKeyCodeMask;
+    if (key == 0)
+        return true;
+    UINT modifiers = 0;
+    if (value & kHotKeyCtrlBit)
+        modifiers |= MOD_CONTROL;
+    if (value & kHotKeyShiftBit)
+        modifiers |= MOD_SHIFT;
+    if (value & kHotKeyAltBit)
+        modifiers |= MOD_ALT;
+    return platform::IsHotKeyReachable(modifiers, key);
 }
 
 bool GetHotKeyControls(CComboBox* comboBox, HotKeyFields* fields) {

@@ -45,3 +45,7 @@ bool SetHotKeyControls(CComboBox* comboBox, const HotKeyFields* fields);
 // selected entry's key, plus the bits of the checked boxes; 0 with no bits when there is no key.
 // False when either argument is null.
 bool GetHotKeyControls(CComboBox* comboBox, HotKeyFields* fields);
+// Whether presses of the packed value can reach any program at all: false when the keyboard has
+// no such key or the display keeps the combination for itself (on X11, Ctrl+Alt+F1 to F12 switch
+// consoles). True for 0, which names no key.
+bool IsHotKeyValueReachable(uint32_t value);

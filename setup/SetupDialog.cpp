@@ -104,6 +104,14 @@ BOOL SetupDialog::DataHook(BOOL saveAndValidate) {
         ShowMessage(MString(kSameCornersMessageId), 0);
         return FALSE;
     }
+    // A combination the display keeps for itself would be stored and then never fire.
+    HotKeyFields chosen = m_hotKey;
+    GetHotKeyControls(&m_keyCombo, &chosen);
+    if (!IsHotKeyValueReachable(chosen.value)) {
+        ShowMessage(MString(kUnreachableHotKeyMessageId), MB_ICONEXCLAMATION);
+        GotoDlgCtrl(&m_keyCombo);
+        return FALSE;
+    }
 
     SaverSettings::Bitmap().Write(bitmap);
     SaverSettings::Message().Write(WindowText(m_messageEdit.m_hWnd));

@@ -31,11 +31,12 @@ class SetupDialog : public MDialog {
 public:
     // Help context of the dialog, with the context help command.
     static constexpr uint32_t kHelpContext = 2000;
-    // String ids: the file dialog's filter and title, the two validation messages.
+    // String ids: the file dialog's filter and title, the validation messages.
     static constexpr UINT kBitmapFilterId = 297;
     static constexpr UINT kBrowseTitleId = 298;
     static constexpr UINT kSameCornersMessageId = 307;
     static constexpr UINT kMissingFileMessageId = 310;
+    static constexpr UINT kUnreachableHotKeyMessageId = 320;
     // The first key name of the hot key list.
     static constexpr UINT kFirstKeyNameId = 20951;
     // The speed bar's range; Speed is its position times kSpeedStep.

@@ -1,6 +1,9 @@
 #include "watch/SaverController.h"
 
 #include "platform/core/DesktopSaver.h"
+#include "platform/core/Platform.h"
+
+#include <cstdio>
 
 #include "mlib/MString.h"
 #include "saver/EffectFactory.h"
@@ -138,6 +141,9 @@ void SaverController::LoadSettings() {
         minutes = SaverSettings::kTimeoutMissing;
     // Seconds that do not fit 32 bits are held at the largest value, never wrapped.
     m_nTimeoutSeconds = SaverSettings::TimeoutSeconds(minutes);
+    // The display's own blanking and power saving must not come before the saver.
+    platform::SetIdleTimeoutSeconds(m_nTimeoutSeconds > 0 ? static_cast<DWORD>(m_nTimeoutSeconds)
+                                                          : 0);
 
     m_hPrevForeground = nullptr;
     m_bPrevIconic = FALSE;
@@ -150,9 +156,41 @@ void SaverController::LoadSettings() {
         const MString atomName(kHotKeyAtomNameId);
         AddHotKey(m_hWnd, WM_COMMAND, kSleepCommandId, 0, static_cast<DWORD>(hotKey), atomName);
     }
+    NoteUnreachableHotKey(static_cast<DWORD>(hotKey));
 
     m_nActiveCorner = SaverSettings::ActiveCorner().Read();
     m_nInactiveCorner = SaverSettings::InactiveCorner().Read();
+}
+
+void SaverController::NoteUnreachableHotKey(DWORD value) {
+    const UINT key = value & 0xFFFF;
+    UINT modifiers = 0;
+    if (value & (1u << 16))
+        modifiers |= MOD_CONTROL;
+    if (value & (1u << 17))
+        modifiers |= MOD_SHIFT;
+    if (value & (1u << 18))
+        modifiers |= MOD_ALT;
+    if (key == 0 || platform::IsHotKeyReachable(modifiers, key)) {
+        m_dwReportedHotKey = 0;
+        return;
+    }
+    // Said once per stored value: every settings change reloads, and the user has heard it.
+    if (value == m_dwReportedHotKey)
+        return;
+    m_dwReportedHotKey = value;
+    m_bHotKeyNotice = TRUE;
+    fprintf(stderr,
+            "orvane: the sleep hot key (SleepHotkey=%lu) can never be pressed: the display keeps "
+            "the combination for itself (Ctrl+Alt+F1 to F12 switch consoles) or the keyboard has "
+            "no such key; choose another in Setup\n",
+            static_cast<unsigned long>(value));
+}
+
+BOOL SaverController::TakeHotKeyNotice() {
+    const BOOL notice = m_bHotKeyNotice;
+    m_bHotKeyNotice = FALSE;
+    return notice;
 }
 
 void SaverController::SetSuspended(BOOL bSuspend) {

@@ -103,6 +103,10 @@ public:
     DWORD GetLastPointerPos() const { return m_dwLastPointerPos; }
     DWORD GetActivationTick() const { return m_dwActivationTick; }
     const ActivityMonitorLink& GetLink() const { return m_link; }
+    // TRUE once for each stored sleep hot key that can never be pressed (the display keeps the
+    // combination, or the keyboard lacks the key), so the owner tells the user where they look;
+    // the controller has written it to stderr already.
+    BOOL TakeHotKeyNotice();
 
 protected:
     // Requests of the desktop (DesktopSaverMessage): start now, end now, or user activity
@@ -116,6 +120,9 @@ protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
 private:
+    // Notes a stored hot key that can never be pressed, for stderr and TakeHotKeyNotice.
+    void NoteUnreachableHotKey(DWORD value);
+
     // The dismissal itself, after the grace period was checked (or waived).
     void EndRunningSaver();
     // Destroys the saver window if it still exists and deletes the saver.
@@ -127,6 +134,9 @@ private:
     BOOL m_bPrevIconic = FALSE;
     DWORD m_dwLastPointerPos = 0;
     DWORD m_dwActivationTick = 0;
+    // The unreachable hot key last reported (0: none), and whether the owner has yet to show it.
+    DWORD m_dwReportedHotKey = 0;
+    BOOL m_bHotKeyNotice = FALSE;
     LONG m_nTimeoutSeconds = 0;
     BOOL m_bSuspended = FALSE;
     BOOL m_bActive = FALSE;

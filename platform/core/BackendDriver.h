@@ -105,6 +105,8 @@ public:
     // ---- System-wide hot keys (modifiers MOD_*, virtual key) ----
     virtual bool GrabHotKey(UINT modifiers, UINT virtKey) = 0;
     virtual void UngrabHotKey(UINT modifiers, UINT virtKey) = 0;
+    // Whether a press of the combination can arrive at all (see platform::IsHotKeyReachable).
+    virtual bool HotKeyReachable(UINT /*modifiers*/, UINT /*virtKey*/) { return true; }
 
     // ---- Selections shared with other programs (text only) ----
     // Whether the display has them (X); without them the core keeps the clipboard and the
@@ -179,6 +181,10 @@ public:
     // Whether another program holds the display's screen saver off now (see
     // platform::IsIdleTimeoutInhibited).
     virtual bool DesktopSaverSuspended() { return false; }
+    // The program's idle time-out in seconds (0: none): while the display's screen saver is
+    // watched, its own saver and power saving do not begin before it (see
+    // platform::SetIdleTimeoutSeconds).
+    virtual void HoldDisplaySaverBehind(unsigned /*seconds*/) {}
     // Restarts the idle source's count, as input would.
     virtual void ResetIdleCount() {}
 

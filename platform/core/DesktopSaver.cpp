@@ -74,6 +74,10 @@ BOOL IsIdleTimeoutInhibited() {
     return Backend().DesktopSaverSuspended() ? TRUE : FALSE;
 }
 
+void SetIdleTimeoutSeconds(DWORD seconds) {
+    Backend().HoldDisplaySaverBehind(seconds);
+}
+
 void NoteUserActivity() {
     Backend().ResetIdleCount();
 }

@@ -29,6 +29,11 @@
 //   - It calls SetSaverActive(TRUE) when the full-screen saver has started and
 //     SetSaverActive(FALSE) when it has ended, so other programs can ask whether it runs
 //     and for how long, and are told when that changes.
+//   - It calls SetIdleTimeoutSeconds(seconds) with its time-out whenever it reads it. While a
+//     window is registered, the display's own screen saver and power saving then wait for it:
+//     on X11 the server's time-out and DPMS time-outs that would come first are moved to count
+//     from the program's time-out, and the user's values are given back when the window
+//     unregisters or, after a crash, when the next program on the display starts.
 //   - It calls UnregisterDesktopSaver(window) before destroying its window (destroying the
 //     window unregisters it too).
 #pragma once
@@ -65,6 +70,10 @@ HWND DesktopSaverWindow();
 // set again). FALSE while no window is registered. On X11 this asks the server one round trip
 // per X client (about 3 ms with 30 clients): ask when the time-out is reached, not per frame.
 BOOL IsIdleTimeoutInhibited();
+
+// The program's idle time-out in seconds (0: it has none). The display's own screen saver and
+// power saving do not begin before it while a window is registered; see above.
+void SetIdleTimeoutSeconds(DWORD seconds);
 
 // Restarts the display's idle count as real input would: the activity monitor reports 0 idle
 // seconds afterwards (on X11 this resets the server's idle counter, which ends the server's own

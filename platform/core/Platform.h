@@ -34,6 +34,12 @@ DWORD UserIdleSeconds();
 // sentence for the user; empty when it can. While it cannot, UserIdleSeconds answers 0.
 std::string IdleTimeProblem();
 
+// Whether a press of this hot key combination (MOD_* flags, virtual key) can reach any program:
+// false when the keyboard has no such key, or when the display keeps the combination for itself
+// (on X11: a console switch or the server's termination bound to it). RegisterHotKey refuses
+// such a combination with ERROR_NOT_SUPPORTED.
+bool IsHotKeyReachable(UINT modifiers, UINT virtKey);
+
 // ---- The primary selection (what the user last selected, pasted with the middle button) ----
 // Makes `text` (UTF-8) the primary selection, shared with the display's other programs.
 void SetPrimarySelection(const std::string& text);

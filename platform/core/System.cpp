@@ -9,6 +9,7 @@
 
 #include "platform/core/BackendDriver.h"
 #include "platform/core/DisplayDensity.h"
+#include "platform/core/Platform.h"
 #include "platform/core/WinUser.h"
 #include "platform/core/WindowSystem.h"
 
@@ -376,6 +377,10 @@ BOOL RegisterHotKey(HWND hwnd, int id, UINT modifiers, UINT virtKey) {
             return FALSE;
         }
     }
+    if (!platform::Backend().HotKeyReachable(modifiers, virtKey)) {
+        SetLastError(ERROR_NOT_SUPPORTED);
+        return FALSE;
+    }
     if (!platform::Backend().GrabHotKey(modifiers, virtKey)) {
         SetLastError(ERROR_HOTKEY_ALREADY_REGISTERED);
         return FALSE;
@@ -383,6 +388,15 @@ BOOL RegisterHotKey(HWND hwnd, int id, UINT modifiers, UINT virtKey) {
     ws.hotKeys.push_back(platform::HotKeyRecord{hwnd, id, modifiers, virtKey});
     return TRUE;
 }
+
+namespace platform {
+
+bool IsHotKeyReachable(UINT modifiers, UINT virtKey) {
+    return Backend().HotKeyReachable(modifiers & (MOD_ALT | MOD_CONTROL | MOD_SHIFT | MOD_WIN),
+                                     virtKey);
+}
+
+} // namespace platform
 
 BOOL UnregisterHotKey(HWND hwnd, int id) {
     WindowSystem& ws = WS();

@@ -6,7 +6,10 @@
 // server's time-out at 0. SetActive, `xset s activate` and `xdg-screensaver activate` ask for
 // the saver at once; SimulateUserActivity, `xset s reset` and the program's NoteUserActivity
 // restart the idle count; GetActive, GetActiveTime and ActiveChanged follow what the program
-// reports. Without a session bus the program runs on, silently, with the X rules.
+// reports. Without a session bus the program runs on, silently, with the X rules. The server's
+// own saver waits behind the program's time-out while it watches, and gets the user's values
+// back when the program ends, also when it was killed.
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -93,6 +96,16 @@ protected:
     }
     bool Requested(ChildProcess& saver, const std::string& what) {
         return saver.WaitForLine("REQUEST " + what, 5000).has_value();
+    }
+
+    // The server's screen-saver time-out, as `xset q` shows it; -1 when unreadable.
+    int ServerTimeout() {
+        std::string q = Run("xset", {"q"}).value_or("");
+        int timeout = -1;
+        size_t at = q.find("timeout:");
+        if (at != std::string::npos)
+            sscanf(q.c_str() + at, "timeout: %d", &timeout);
+        return timeout;
     }
 
     PrivateSessionBus m_bus;
@@ -229,6 +242,68 @@ TEST_F(DesktopSaverTest, WithoutASessionBusTheXRulesStillHold) {
     ASSERT_TRUE(player.WaitForLine("SUSPENDED", 5000));
     EXPECT_TRUE(HeldOff(saver));
     EXPECT_FALSE(NameOwned());
+}
+
+TEST_F(DesktopSaverTest, TheServersSaverWaitsBehindOursAndGetsItsValueBackAtTheEnd) {
+    ASSERT_EQ(ServerTimeout(), 600);
+    ChildProcess& saver = StartSaver();
+    // Ours comes first: the server's stays.
+    ASSERT_EQ(Ask(saver, "timeout 30", "TIMEOUT"), "TIMEOUT 30");
+    EXPECT_EQ(ServerTimeout(), 600);
+    // The server's would come first: it counts from ours, so it still blanks, but only after
+    // the saver has started.
+    ASSERT_EQ(Ask(saver, "timeout 1200", "TIMEOUT"), "TIMEOUT 1200");
+    EXPECT_EQ(ServerTimeout(), 1800);
+
+    // A player's `xset s off` still shows as a hold, and is left to the player.
+    ASSERT_TRUE(Run("xset", {"s", "off"}));
+    EXPECT_TRUE(HeldOff(saver));
+    EXPECT_EQ(ServerTimeout(), 0);
+    // Set again (to the user's new wish), it is held back again.
+    ASSERT_TRUE(Run("xset", {"s", "300"}));
+    EXPECT_TRUE(Released(saver));
+    EXPECT_EQ(ServerTimeout(), 1500);
+    ASSERT_EQ(Ask(saver, "timeout 900", "TIMEOUT"), "TIMEOUT 900");
+    EXPECT_EQ(ServerTimeout(), 1200);
+
+    saver.WriteLine("quit");
+    ASSERT_TRUE(saver.WaitExit(5000).has_value());
+    EXPECT_EQ(ServerTimeout(), 300);
+
+    // A player's `xset s off` that still holds when the program ends is left to the player.
+    ChildProcess& again = StartSaver();
+    ASSERT_EQ(Ask(again, "timeout 1200", "TIMEOUT"), "TIMEOUT 1200");
+    ASSERT_EQ(ServerTimeout(), 1500);
+    ASSERT_TRUE(Run("xset", {"s", "off"}));
+    EXPECT_TRUE(HeldOff(again));
+    again.WriteLine("quit");
+    ASSERT_TRUE(again.WaitExit(5000).has_value());
+    EXPECT_EQ(ServerTimeout(), 0);
+}
+
+TEST_F(DesktopSaverTest, AfterAKillTheNextStartGivesTheServersValueBack) {
+    ChildProcess& first = StartSaver(false);
+    ASSERT_EQ(Ask(first, "timeout 900", "TIMEOUT"), "TIMEOUT 900");
+    ASSERT_EQ(ServerTimeout(), 1500);
+    kill(first.Pid(), SIGKILL);
+    ASSERT_TRUE(first.WaitExit(5000).has_value());
+    EXPECT_EQ(ServerTimeout(), 1500);
+
+    // A second copy while the first holds leaves its hold alone; the next start after the kill
+    // gives the user's value back before anything else.
+    ChildProcess& second = StartSaver(false);
+    EXPECT_EQ(ServerTimeout(), 600);
+    ChildProcess& third = StartSaver(false);
+    ASSERT_EQ(Ask(second, "timeout 660", "TIMEOUT"), "TIMEOUT 660");
+    ASSERT_EQ(ServerTimeout(), 1260);
+    ASSERT_EQ(Ask(third, "timeout 900", "TIMEOUT"), "TIMEOUT 900");
+    EXPECT_EQ(ServerTimeout(), 1260);
+    third.WriteLine("quit");
+    ASSERT_TRUE(third.WaitExit(5000).has_value());
+    EXPECT_EQ(ServerTimeout(), 1260);
+    second.WriteLine("quit");
+    ASSERT_TRUE(second.WaitExit(5000).has_value());
+    EXPECT_EQ(ServerTimeout(), 600);
 }
 
 } // namespace

@@ -39,11 +39,44 @@ TEST_F(HotKeyTest, DeliveredWhenPressedWithAnyLockStateAndRefusedToASecondProces
     m_x.Tap("Num_Lock");
 
     ChildProcess& second = StartDriver();
-    EXPECT_EQ(Ask(second, "hotkey", "HOTKEY "), "HOTKEY REFUSED") << second.Output();
+    EXPECT_EQ(Ask(second, "hotkey", "HOTKEY "), "HOTKEY REFUSED 1409") << second.Output();
     // The first still has it.
     PressCtrlAltK();
     EXPECT_TRUE(first.WaitForLine(delivered, 5000));
     EXPECT_FALSE(second.WaitForLine("HOTKEY 7", 300));
+}
+
+// Xvfb's keymap, like a console X server's, binds Ctrl+Alt+F1 to F12 to console switches
+// (XF86Switch_VT_n at the Ctrl+Alt level): the server acts on those presses and no client sees
+// them, so registering one fails instead of grabbing a key that never fires. The same keys with
+// other modifiers, and keys the keyboard has, are taken; F24 has no key at all.
+TEST_F(HotKeyTest, CombinationsTheServerKeepsOrTheKeyboardLacksAreRefused) {
+    ChildProcess& driver = StartDriver();
+    struct Case {
+        const char* combination;
+        unsigned modifiers; // MOD_ALT 1, MOD_CONTROL 2, MOD_SHIFT 4
+        unsigned virtKey;
+        const char* reply;
+    };
+    const Case cases[] = {
+        {"Ctrl+Alt+F12", 3, 0x7B, "HOTKEY REFUSED 50"},
+        {"Ctrl+Alt+F1", 3, 0x70, "HOTKEY REFUSED 50"},
+        {"Ctrl+Alt+F11", 3, 0x7A, "HOTKEY REFUSED 50"},
+        {"Ctrl+Alt+Shift+F12", 7, 0x7B, "HOTKEY REGISTERED"},
+        {"Ctrl+F12", 2, 0x7B, "HOTKEY REGISTERED"},
+        {"Alt+F11", 1, 0x7A, "HOTKEY REGISTERED"},
+        {"Ctrl+Alt+K", 3, 'K', "HOTKEY REGISTERED"},
+        {"Ctrl+Alt+F24", 3, 0x87, "HOTKEY REFUSED 50"},
+    };
+    int id = 20;
+    for (const Case& c : cases) {
+        const std::string command = "hotkey " + std::to_string(c.modifiers) + " " +
+                                    std::to_string(c.virtKey) + " " + std::to_string(id++);
+        EXPECT_EQ(Ask(driver, command, "HOTKEY "), c.reply) << c.combination;
+    }
+    // A taken combination is delivered.
+    PressCtrlAltK();
+    EXPECT_TRUE(driver.WaitForLine("HOTKEY 26 3 75", 5000)) << driver.Output();
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "controls/ColorSwatch.h"
 #include "controls/DisplayClasses.h"
 #include "drawing/ScratchBitmapPool.h"
+#include "platform/backend/headless/Headless.h"
 #include "platform/fw/CWinApp.h"
 #include "resources/SetupTemplate.h"
 #include "saver/SaverEffect.h"
@@ -309,6 +310,46 @@ TEST_F(SetupDialogTest, TheSameCornerInBothGroupsIsRefusedAndNothingIsWritten) {
     EXPECT_FALSE(icon);
     EXPECT_TRUE(stillOpen);
     EXPECT_EQ(ReadWholeFile(SettingsFile()), before);
+}
+
+TEST_F(SetupDialogTest, AHotKeyThatCanNeverBePressedIsRefusedAndAnotherPasses) {
+    // The display keeps Ctrl+Alt+F12 (a console switch); Ctrl+Alt+F11 stays free here.
+    headless::MarkHotKeyUnreachable(MOD_CONTROL | MOD_ALT, VK_F12);
+    Store("SleepHotkey", "268763259"); // 0x1005007B: Ctrl+Alt+F12 with bit 28
+    const std::string before = ReadWholeFile(SettingsFile());
+    std::string caption, text;
+    bool icon = false, stillOpen = false;
+    HWND combo = nullptr;
+    const INT_PTR result = Run({
+        ModalScript::Do([&](HWND d) {
+            SetDlgItemTextA(d, kMessageEdit, "changed");
+            uitest::Click(Item(d, IDOK));
+        }),
+        ModalScript::Do([&](HWND box) {
+            caption = uitest::TextOf(box);
+            text = uitest::TextOf(Item(box, 0xFFFF));
+            icon = Item(box, 0xFFF0) != nullptr;
+            uitest::Key(VK_RETURN);
+        }),
+        ModalScript::Do([&](HWND d) {
+            stillOpen = uitest::TextOf(d) == "Screen Saver Setup";
+            combo = Item(d, kKeyCombo);
+            // What was refused is left out of the file.
+            EXPECT_EQ(ReadWholeFile(SettingsFile()), before);
+            SendMessageA(combo, CB_SELECTSTRING, static_cast<WPARAM>(-1),
+                         reinterpret_cast<LPARAM>("F11"));
+            uitest::Click(Item(d, IDOK));
+        }),
+    });
+    EXPECT_EQ(caption, kSection);
+    EXPECT_EQ(text, "This Sleep Hot Key can never be pressed: the display keeps it for itself "
+                    "(Ctrl+Alt+F1 to F12 switch consoles) or the keyboard has no such key. Please "
+                    "choose another combination.");
+    EXPECT_TRUE(icon);
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(static_cast<uint32_t>(std::stol(Stored("SleepHotkey"))), 0x1005007Au);
+    EXPECT_EQ(Stored("Message"), "changed");
 }
 
 TEST_F(SetupDialogTest, APathNamingNoFileIsRefusedWithTheFocusBackInTheEdit) {

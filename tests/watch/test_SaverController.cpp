@@ -2,6 +2,8 @@
 // virtual clock: the time-out rules, suspension, activation and its refusals, the grace period
 // and the 5-pixel rule, the previous foreground window, the mouse corners and the sleep hot key.
 #include "platform/core/DesktopSaver.h"
+
+#include <string>
 #include "tests/watch/WatchTestSupport.h"
 
 #include "platform/core/Platform.h"
@@ -79,6 +81,9 @@ TEST_F(SaverControllerTest, TheStoredTimeoutBecomesSeconds) {
         WriteSetting("Timeout", t.stored);
         c.LoadSettings();
         EXPECT_EQ(c.GetTimeoutSeconds(), t.seconds) << (t.stored ? t.stored : "(missing)");
+        // The display's own saver is told to wait for it.
+        EXPECT_EQ(headless::DisplaySaverHeldBehind(), static_cast<unsigned>(t.seconds))
+            << (t.stored ? t.stored : "(missing)");
     }
 }
 
@@ -619,6 +624,26 @@ TEST_F(SaverControllerTest, CtrlAltF12IsRegisteredAsKey123WithModifiers3UnderThe
     // The release of the hot key itself does not end it.
     Release(VK_F12);
     EXPECT_TRUE(c.IsActive());
+}
+
+TEST_F(SaverControllerTest, AStoredHotKeyThatCanNeverBePressedIsReportedOncePerValue) {
+    headless::MarkHotKeyUnreachable(MOD_CONTROL | MOD_ALT, VK_F12);
+    WriteSetting("SleepHotkey", std::to_string(kCtrlAltF12).c_str());
+    SaverController& c = StartController();
+    EXPECT_TRUE(c.TakeHotKeyNotice());
+    EXPECT_FALSE(c.TakeHotKeyNotice());
+    // Not registered: a press would never come.
+    EXPECT_FALSE(RegisterHotKey(nullptr, 99, MOD_CONTROL | MOD_ALT, VK_F12));
+    // Reloading the same value says nothing more; a reachable value, then the unreachable one
+    // again, is news.
+    c.LoadSettings();
+    EXPECT_FALSE(c.TakeHotKeyNotice());
+    WriteSetting("SleepHotkey", "268763258"); // Ctrl+Alt+F11
+    c.LoadSettings();
+    EXPECT_FALSE(c.TakeHotKeyNotice());
+    WriteSetting("SleepHotkey", std::to_string(kCtrlAltF12).c_str());
+    c.LoadSettings();
+    EXPECT_TRUE(c.TakeHotKeyNotice());
 }
 
 TEST_F(SaverControllerTest, NoStoredHotKeyRegistersNothing) {

@@ -212,6 +212,14 @@ void ReserveHotKeyElsewhere(UINT modifiers, UINT virtKey) {
     Desk().ReserveHotKeyElsewhere(modifiers, virtKey);
 }
 
+void MarkHotKeyUnreachable(UINT modifiers, UINT virtKey) {
+    Desk().MarkHotKeyUnreachable(modifiers, virtKey);
+}
+
+unsigned DisplaySaverHeldBehind() {
+    return Desk().SaverHeldBehind();
+}
+
 void HoldNameElsewhere(const std::string& name, bool held) { Desk().HoldNameElsewhere(name, held); }
 
 void UseRealClock(bool real) { Desk().UseRealClock(real); }

@@ -105,6 +105,9 @@ void SetForeignWindowHung(HWND hwnd, bool hung);
 
 // A key combination another program holds: RegisterHotKey for it is refused.
 void ReserveHotKeyElsewhere(UINT modifiers, UINT virtKey);
+// A key combination whose presses cannot arrive (the keyboard lacks the key, or the display
+// keeps it for a console switch): RegisterHotKey refuses it, IsHotKeyReachable says false.
+void MarkHotKeyUnreachable(UINT modifiers, UINT virtKey);
 // A global atom name another program holds (GlobalFindAtomA finds it).
 void HoldNameElsewhere(const std::string& name, bool held);
 
@@ -125,6 +128,8 @@ void SetUserSession(bool session);
 int HoldIdleTimeout();
 // Ends a hold; false when it was not held.
 bool ReleaseIdleTimeout(int hold);
+// The time-out the display's own saver was last told to wait for (SetIdleTimeoutSeconds).
+unsigned DisplaySaverHeldBehind();
 // A program asks for the saver at once (SetActive(true), `xset s activate`) or for its end
 // (SetActive(false)); the request is posted to the registered window (nothing without one).
 void RequestSaverActivation();

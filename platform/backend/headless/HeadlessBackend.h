@@ -37,6 +37,9 @@ public:
     DWORD IdleSeconds() override;
     bool GrabHotKey(UINT modifiers, UINT virtKey) override;
     void UngrabHotKey(UINT modifiers, UINT virtKey) override;
+    bool HotKeyReachable(UINT modifiers, UINT virtKey) override {
+        return !m_unreachable.count({modifiers, virtKey});
+    }
     bool HoldName(const std::string& name) override;
     void ReleaseName(const std::string& name) override;
     bool IsNameHeldElsewhere(const std::string& name) override;
@@ -48,6 +51,7 @@ public:
 
     bool HasUserSession() const override { return m_userSession; }
     bool DesktopSaverSuspended() override { return !m_saverHolds.empty(); }
+    void HoldDisplaySaverBehind(unsigned seconds) override { m_saverHeldBehind = seconds; }
     void ResetIdleCount() override { NoteInput(); }
 
     // ---- Script side ----
@@ -60,6 +64,10 @@ public:
     bool RealClock() const { return m_realClock; }
     void NoteInput() { m_lastInput = MonotonicMs(); }
     void ReserveHotKeyElsewhere(UINT modifiers, UINT virtKey);
+    void MarkHotKeyUnreachable(UINT modifiers, UINT virtKey) {
+        m_unreachable.insert({modifiers, virtKey});
+    }
+    unsigned SaverHeldBehind() const { return m_saverHeldBehind; }
     void HoldNameElsewhere(const std::string& name, bool held);
     void RegisterProgram(const std::string& name,
                          std::function<void(const std::vector<std::string>&)> main);
@@ -83,6 +91,8 @@ private:
     uint64_t m_realOffset = 0;
     std::set<std::pair<UINT, UINT>> m_grabbed;
     std::set<std::pair<UINT, UINT>> m_reservedElsewhere;
+    std::set<std::pair<UINT, UINT>> m_unreachable;
+    unsigned m_saverHeldBehind = 0;
     std::set<std::string> m_namesElsewhere;
     std::map<std::string, std::function<void(const std::vector<std::string>&)>> m_programs;
     std::map<std::string, int> m_startCounts;

@@ -115,7 +115,8 @@ X11Backend::X11Backend(std::unique_ptr<X11Connection> connection)
         }
         m_lastRawInput = NowMs();
     }
-    m_saverWatch = std::make_unique<X11SaverWatch>(m_display, m_root);
+    m_screenCovers = std::make_unique<X11ScreenCovers>(m_display);
+    m_saverWatch = std::make_unique<X11SaverWatch>(m_display, m_root, m_messageWindow);
     m_selections = std::make_unique<X11Selections>(*m_x, m_messageWindow);
     FindNumLockMask();
     XFlush(m_display);
@@ -213,6 +214,16 @@ void X11Backend::AfterEvents() {
     RetryGrabs();
     ReapChildren();
     SyncAll();
+    UpdateScreenCovers();
+}
+
+void X11Backend::UpdateScreenCovers() {
+    // A shown full-screen popup covers every screen of the display, not only ours.
+    bool fullScreenShown = false;
+    for (auto& [hwnd, tl] : m_windows)
+        if (tl->fullScreen && tl->viewable)
+            fullScreenShown = true;
+    m_screenCovers->Show(fullScreenShown);
 }
 
 // ---- Programs ---------------------------------------------------------------------------------

@@ -24,6 +24,7 @@
 // X11BackendDrawing and X11BackendRequests hold the rest.
 #pragma once
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <set>
@@ -33,6 +34,7 @@
 #include "platform/backend/x11/PixelPusher.h"
 #include "platform/backend/x11/X11Connection.h"
 #include "platform/backend/x11/X11SaverWatch.h"
+#include "platform/backend/x11/X11ScreenCovers.h"
 #include "platform/backend/x11/X11Selections.h"
 #include "platform/core/BackendDriver.h"
 
@@ -76,6 +78,10 @@ public:
     DWORD IdleSeconds() override;
     bool GrabHotKey(UINT modifiers, UINT virtKey) override;
     void UngrabHotKey(UINT modifiers, UINT virtKey) override;
+    // False when the key has no key code, or the keymap binds a console switch or the server's
+    // termination to it at the combination's level: the server acts on those presses and
+    // never hands them to a client.
+    bool HotKeyReachable(UINT modifiers, UINT virtKey) override;
 
     bool HasSharedSelections() const override { return true; }
     void OfferSelection(platform::SelectionKind kind, const std::string& text) override {
@@ -113,6 +119,10 @@ public:
 
     void WatchDesktopSaver(bool watch) override { m_saverWatch->Watch(watch); }
     bool DesktopSaverSuspended() override { return m_saverWatch->Suspended(); }
+    void HoldDisplaySaverBehind(unsigned seconds) override {
+        // Beyond a day the server's own limits apply anyway.
+        m_saverWatch->HoldBehind(static_cast<int>(std::min(seconds, 86400u)));
+    }
     void ResetIdleCount() override;
 
     // Whether a message may travel to another process: only messages whose parameters are
@@ -162,6 +172,7 @@ private:
     void DrainEvents();
     void AfterEvents();
     void ReapChildren();
+    void UpdateScreenCovers();
 
     // ---- Our windows (X11BackendWindows.cpp) ----
     TopLevel* Find(HWND hwnd);
@@ -253,6 +264,7 @@ private:
 
     bool m_hasScreenSaverExt = false;
     std::unique_ptr<X11SaverWatch> m_saverWatch;
+    std::unique_ptr<X11ScreenCovers> m_screenCovers;
     std::unique_ptr<X11Selections> m_selections;
     int m_xiOpcode = -1;
     uint64_t m_lastRawInput = 0;

@@ -3,6 +3,8 @@
 // time, from MIT-SCREEN-SAVER or else from XInput2 raw events.
 #include "platform/backend/x11/X11Backend.h"
 
+#include <X11/XF86keysym.h>
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/scrnsaver.h>
 #include <X11/keysym.h>
@@ -17,6 +19,41 @@
 namespace x11 {
 
 using platform::WindowSystem;
+
+namespace {
+
+unsigned MaskOf(UINT modifiers) {
+    unsigned mask = 0;
+    if (modifiers & MOD_SHIFT)
+        mask |= ShiftMask;
+    if (modifiers & MOD_CONTROL)
+        mask |= ControlMask;
+    if (modifiers & MOD_ALT)
+        mask |= Mod1Mask;
+    if (modifiers & MOD_WIN)
+        mask |= Mod4Mask;
+    return mask;
+}
+
+// The shift level of `code` in the first group with the modifiers `mask` down.
+int LevelOf(XkbDescPtr xkb, KeyCode code, unsigned mask) {
+    XkbKeyTypePtr type = XkbKeyKeyType(xkb, code, 0);
+    if (!type)
+        return 0;
+    unsigned relevant = mask & type->mods.mask;
+    for (int i = 0; i < type->map_count; ++i) {
+        const XkbKTMapEntryRec& entry = type->map[i];
+        if (entry.active && entry.mods.mask == relevant)
+            return entry.level;
+    }
+    return 0;
+}
+
+bool ServerKeeps(KeySym sym) {
+    return (sym >= XF86XK_Switch_VT_1 && sym <= XF86XK_Switch_VT_12) || sym == XK_Terminate_Server;
+}
+
+} // namespace
 
 // ---- Idle time and hot keys -------------------------------------------------------------------
 
@@ -111,18 +148,35 @@ bool X11Backend::GrabHotKey(UINT modifiers, UINT virtKey) {
     g.virtKey = virtKey;
     KeySym sym = KeysymFromVirtualKey(virtKey);
     g.keycode = sym == NoSymbol ? 0 : XKeysymToKeycode(m_display, sym);
-    if (modifiers & MOD_SHIFT)
-        g.mask |= ShiftMask;
-    if (modifiers & MOD_CONTROL)
-        g.mask |= ControlMask;
-    if (modifiers & MOD_ALT)
-        g.mask |= Mod1Mask;
-    if (modifiers & MOD_WIN)
-        g.mask |= Mod4Mask;
+    g.mask = MaskOf(modifiers);
     if (!GrabCombination(g))
         return false;
     m_hotKeys.push_back(g);
     return true;
+}
+
+bool X11Backend::HotKeyReachable(UINT modifiers, UINT virtKey) {
+    KeySym sym = KeysymFromVirtualKey(virtKey);
+    KeyCode code = sym == NoSymbol ? 0 : XKeysymToKeycode(m_display, sym);
+    if (!code)
+        return false;
+    XkbDescPtr xkb =
+        XkbGetMap(m_display, XkbKeyTypesMask | XkbKeySymsMask | XkbKeyActionsMask, XkbUseCoreKbd);
+    if (!xkb)
+        return true; // No keyboard extension: nothing is known to be kept.
+    bool kept = false;
+    if (code >= xkb->min_key_code && code <= xkb->max_key_code && XkbKeyNumGroups(xkb, code) > 0) {
+        int level = LevelOf(xkb, code, MaskOf(modifiers));
+        if (level < XkbKeyGroupWidth(xkb, code, 0))
+            kept = ServerKeeps(XkbKeySymEntry(xkb, code, level, 0));
+        if (!kept && level < XkbKeyGroupWidth(xkb, code, 0) && XkbKeyHasActions(xkb, code)) {
+            const XkbAction* action = XkbKeyActionEntry(xkb, code, level, 0);
+            kept =
+                action && (action->type == XkbSA_SwitchScreen || action->type == XkbSA_Terminate);
+        }
+    }
+    XkbFreeKeyboard(xkb, 0, True);
+    return !kept;
 }
 
 void X11Backend::UngrabHotKey(UINT modifiers, UINT virtKey) {

@@ -16,7 +16,8 @@ constexpr const char* kSuspensionResourceType = "SaverSuspend";
 
 } // namespace
 
-X11SaverWatch::X11SaverWatch(Display* display, XId root) : m_display(display), m_root(root) {
+X11SaverWatch::X11SaverWatch(Display* display, XId root, XId owner)
+    : m_display(display), m_root(root), m_hold(display, root, owner) {
     int errorBase = 0;
     m_hasSaverExtension = XScreenSaverQueryExtension(m_display, &m_saverEventBase, &errorBase) != 0;
     int resEventBase = 0, resErrorBase = 0;
@@ -32,7 +33,17 @@ void X11SaverWatch::Watch(bool watch) {
     if (m_hasSaverExtension)
         XScreenSaverSelectInput(m_display, m_root, watch ? ScreenSaverNotifyMask : 0);
     m_timeoutSeenSet = watch && ServerTimeout() > 0;
+    if (watch)
+        m_hold.Hold(m_holdSeconds);
+    else
+        m_hold.GiveBack();
     XFlush(m_display);
+}
+
+void X11SaverWatch::HoldBehind(int seconds) {
+    m_holdSeconds = seconds;
+    if (m_watching)
+        m_hold.Hold(seconds);
 }
 
 bool X11SaverWatch::HandleEvent(XEvent& event) {
@@ -46,6 +57,9 @@ bool X11SaverWatch::HandleEvent(XEvent& event) {
         platform::PostDesktopSaverRequest(platform::DesktopSaverRequest::Activate);
         XResetScreenSaver(m_display);
         XFlush(m_display);
+    } else if (m_watching && notify.state == ScreenSaverOn) {
+        // The server's time-out came: when someone set a new one meanwhile, hold it back too.
+        m_hold.Refresh();
     }
     return true;
 }
@@ -53,6 +67,7 @@ bool X11SaverWatch::HandleEvent(XEvent& event) {
 bool X11SaverWatch::Suspended() {
     // `xset s off`, as xdg-screensaver's plain-X suspend does: but only when the time-out was
     // set before, since a user who keeps the server's own saver off says nothing about ours.
+    m_hold.Refresh();
     int timeout = ServerTimeout();
     if (timeout > 0)
         m_timeoutSeenSet = true;

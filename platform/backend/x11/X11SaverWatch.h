@@ -11,9 +11,14 @@
 // extension whether any client holds one; the time-out is read when asked. Forced activations
 // arrive as ScreenSaverNotify events. Nothing here polls: the facts are read when the program
 // asks for them.
+//
+// While it watches, the server's own saver and power saving are held back behind the
+// program's time-out (X11ServerSaverHold); a player's `xset s off` still shows, as the hold
+// raises the server's time-out and never sets it to 0.
 #pragma once
 
 #include "platform/backend/x11/X11Connection.h"
+#include "platform/backend/x11/X11ServerSaverHold.h"
 
 union _XEvent;
 
@@ -21,10 +26,15 @@ namespace x11 {
 
 class X11SaverWatch {
 public:
-    X11SaverWatch(_XDisplay* display, XId root);
+    // `owner` is a window of this client that marks the hold on the server's settings.
+    X11SaverWatch(_XDisplay* display, XId root, XId owner);
 
-    // Starts or stops listening for the server's screen-saver events (and notes its time-out).
+    // Starts or stops listening for the server's screen-saver events (and notes its time-out);
+    // holds the server's saver back while watching, and gives it back when stopped.
     void Watch(bool watch);
+    // The program's idle time-out in seconds (0: none): the server's saver and power saving do
+    // not begin before it while watched.
+    void HoldBehind(int seconds);
     // Takes a screen-saver event: a forced activation is posted as an activation request.
     // False for any other event.
     bool HandleEvent(_XEvent& event);
@@ -46,6 +56,8 @@ private:
     XId m_suspensionType = 0;
     bool m_watching = false;
     bool m_timeoutSeenSet = false;
+    int m_holdSeconds = 0;
+    X11ServerSaverHold m_hold;
 };
 
 } // namespace x11

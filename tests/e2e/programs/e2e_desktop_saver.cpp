@@ -7,6 +7,8 @@
 //   idle             IDLE n          the idle seconds of the display
 //   activity         DONE            restarts the idle count (NoteUserActivity)
 //   active 0|1       ACTIVE 0|1      reports the saver stopped or started (SetSaverActive)
+//   timeout n        TIMEOUT n       the program's idle time-out is n seconds
+//                                    (SetIdleTimeoutSeconds)
 //   quit
 // Requests posted to the registered window are reported as they arrive:
 //   REQUEST activate | deactivate | activity
@@ -67,6 +69,9 @@ void Execute(const std::string& line) {
     } else if (command == "active") {
         platform::SetSaverActive(argument ? TRUE : FALSE);
         Report("ACTIVE %d", platform::IsSaverActive() ? 1 : 0);
+    } else if (command == "timeout") {
+        platform::SetIdleTimeoutSeconds(static_cast<DWORD>(argument));
+        Report("TIMEOUT %d", argument);
     } else if (command == "quit") {
         PostQuitMessage(0);
     } else {

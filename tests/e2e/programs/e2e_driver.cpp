@@ -10,8 +10,9 @@
 //                      Escape destroys it (POPUP DESTROYED); "nobg" paints nothing at all;
 //                      "plain" is not topmost
 //   topmost            makes the popup topmost now (POPUP TOPMOST)
-//   hotkey             registers Ctrl+Alt+K: HOTKEY REGISTERED / HOTKEY REFUSED; a press
-//                      reports HOTKEY id mods vk
+//   hotkey [m v id]    registers Ctrl+Alt+K as id 7 (or modifiers m, virtual key v as id):
+//                      HOTKEY REGISTERED / HOTKEY REFUSED error; a press reports
+//                      HOTKEY id mods vk
 //   peer               a window "E2E Peer" (class "E2EPeer") answering E2E_PING (4242) and
 //                      E2E_CALLBACK (pings the E2EDriver window and adds 1 to its answer)
 //   minimize           minimises the peer window (RESTORED is reported when it comes back)
@@ -252,16 +253,20 @@ LRESULT CALLBACK HotKeyProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcA(hwnd, msg, wParam, lParam);
 }
 
-void RegisterTestHotKey() {
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = HotKeyProc;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = "E2EHotKey";
-    RegisterClassA(&wc);
-    g_hotKeyWindow = CreateWindowExA(0, "E2EHotKey", "E2E Hot Key", WS_OVERLAPPED, 0, 0, 10, 10,
-                                     nullptr, nullptr, wc.hInstance, nullptr);
-    bool ok = RegisterHotKey(g_hotKeyWindow, 7, MOD_CONTROL | MOD_ALT, 'K');
-    Report(ok ? "HOTKEY REGISTERED" : "HOTKEY REFUSED");
+void RegisterTestHotKey(UINT modifiers, UINT virtKey, int id) {
+    if (!g_hotKeyWindow) {
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = HotKeyProc;
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.lpszClassName = "E2EHotKey";
+        RegisterClassA(&wc);
+        g_hotKeyWindow = CreateWindowExA(0, "E2EHotKey", "E2E Hot Key", WS_OVERLAPPED, 0, 0, 10, 10,
+                                         nullptr, nullptr, wc.hInstance, nullptr);
+    }
+    if (RegisterHotKey(g_hotKeyWindow, id, modifiers, virtKey))
+        Report("HOTKEY REGISTERED");
+    else
+        Report("HOTKEY REFUSED %lu", static_cast<unsigned long>(GetLastError()));
 }
 
 LRESULT CALLBACK PeerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -442,7 +447,12 @@ void Execute(const std::string& line) {
         SetWindowPos(g_popup, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         Report("POPUP TOPMOST");
     } else if (command == "hotkey") {
-        RegisterTestHotKey();
+        UINT virtKey = 'K';
+        int id = 7;
+        if (argument.empty())
+            RegisterTestHotKey(MOD_CONTROL | MOD_ALT, virtKey, id);
+        else if (in >> virtKey >> id)
+            RegisterTestHotKey(static_cast<UINT>(std::stoul(argument)), virtKey, id);
     } else if (command == "peer") {
         MakePeer();
     } else if (command == "minimize") {
