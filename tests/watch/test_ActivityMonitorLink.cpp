@@ -182,6 +182,11 @@ TEST_F(ActivityMonitorLinkTest, AHungMonitorCostsEachMessageAtMostTheShortLimitA
     EXPECT_EQ(headless::ProgramStartCount("VELKKW16"), 2);
     EXPECT_NE(link.GetMonitor(), replacement);
     EXPECT_NE(link.GetMonitor(), hung);
+    // The two replacements are simulated programs of this process: ended here, they take
+    // their state with them.
+    headless::SetForeignWindowHung(replacement, false);
+    DestroyWindow(link.GetMonitor());
+    DestroyWindow(replacement);
 }
 
 TEST_F(ActivityMonitorLinkTest, AMonitorStartedElsewhereMeanwhileIsTakenUpWithoutAStart) {
