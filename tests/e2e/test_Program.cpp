@@ -416,9 +416,11 @@ TEST_F(ProgramTest, AtTwiceTheDensityTheMainWindowIsTwiceAsLarge) {
                 for (int x = 0; x < g->width; ++x)
                     out->statusWhite += (shot.At(g->x + x, g->y + y) & 0xFFFFFF) == 0xFFFFFF;
                 out->frame = box;
-                // The frame is drawn, and the preview inside it black.
+                // The window is painted (a window not yet painted is all black, and so is its
+                // status line), the frame is drawn, and the preview inside it black.
                 const int cx = (box.left + box.right) / 2, cy = (box.top + box.bottom) / 2;
-                return box.right > box.left && (shot.At(g->x + cx, g->y + cy) & 0xFFFFFF) == 0;
+                return out->statusWhite > 0 && box.right > box.left &&
+                       (shot.At(g->x + cx, g->y + cy) & 0xFFFFFF) == 0;
             },
             5000));
         ::kill(orvane.Pid(), SIGTERM);
