@@ -6,6 +6,7 @@
 // time-out never starts it while requests still do; and on two outputs with a panel (a sway bar)
 // the saver covers both and the panel, topmost or not, also when the second output came after
 // the program started. Every wait is bounded.
+#include <chrono>
 #include <string>
 #include <utility>
 #include <vector>
@@ -58,9 +59,21 @@ protected:
         ASSERT_TRUE(WaitUntil([&] { return m_sway.FocusedApp() == "foot"; }, 10000))
             << foot.Output();
     }
+    // Asked again while it has not taken: a window of ours mapped just after the request (the
+    // main window of a program still starting) takes the focus as a new window does.
     void FocusTerminal() {
-        m_sway.Swaymsg({"[app_id=foot]", "focus"});
-        ASSERT_TRUE(WaitUntil([&] { return m_sway.FocusedApp() == "foot"; }, 5000));
+        auto asked = std::chrono::steady_clock::time_point{};
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                if (m_sway.FocusedApp() == "foot")
+                    return true;
+                if (std::chrono::steady_clock::now() - asked > std::chrono::milliseconds(500)) {
+                    m_sway.Swaymsg({"[app_id=foot]", "focus"});
+                    asked = std::chrono::steady_clock::now();
+                }
+                return false;
+            },
+            10000));
     }
     // orvane with the blank screen after five seconds, the terminal focused again.
     ChildProcess& StartProgramOverTerminal() {
