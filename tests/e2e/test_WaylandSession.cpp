@@ -79,6 +79,9 @@ protected:
     ChildProcess& StartProgramOverTerminal() {
         WriteSettings({{"Timeout", "0"}, {"ScreenSaver", "Blank Screen"}});
         ChildProcess& orvane = StartOrvane();
+        // sway focuses the main window when it maps it; only then is the focus given back for
+        // good (a slow start could otherwise take it again after the terminal had it).
+        WaitUntil([&] { return m_sway.FocusedApp() == "VELK Orvane Screen Saver"; }, 10000);
         FocusTerminal();
         return orvane;
     }
