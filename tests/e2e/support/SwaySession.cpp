@@ -1,69 +1,33 @@
 #include "tests/e2e/support/SwaySession.h"
 
-#include <X11/Xlib.h>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <pwd.h>
 #include <sstream>
-#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
+#include "tests/e2e/support/CompositorUser.h"
 #include "tests/e2e/support/XSession.h"
 #include "tests/e2e/support/XvfbServer.h"
 
 namespace e2e {
 
-namespace {
-
-// The unprivileged user a session started as root runs as.
-constexpr uid_t kSessionUser = 65534;
-
-bool Chown(const std::string& path) {
-    return geteuid() != 0 || chown(path.c_str(), kSessionUser, kSessionUser) == 0;
-}
-
-std::string UserName() {
-    const passwd* user = getpwuid(geteuid());
-    return user ? user->pw_name : "root";
-}
-
-} // namespace
-
 bool SwaySession::Start(int width, int height, const std::string& extraConfig) {
-    for (const char* tool : {"sway", "Xwayland", "swaymsg", "xhost"})
-        if (FindOnPath(tool).empty()) {
-            m_error = std::string(tool) + " is not installed (scripts/install-deps installs it)";
-            return false;
-        }
-    char base[] = "/tmp/orvane-sway-XXXXXX";
-    if (!mkdtemp(base)) {
-        m_error = "no temporary folder";
+    m_error = MissingTool({"sway", "Xwayland", "swaymsg", "xhost"});
+    if (!m_error.empty() || !m_folders.Make("orvane-sway", &m_error))
         return false;
-    }
-    m_home = std::string(base) + "/home";
-    m_runtimeDir = std::string(base) + "/run";
-    std::filesystem::create_directory(m_home);
-    std::filesystem::create_directory(m_runtimeDir);
-    // The session user must reach its folders; the runtime folder is its alone.
-    chmod(base, 0755);
-    chmod(m_runtimeDir.c_str(), 0700);
-    if (!Chown(m_home) || !Chown(m_runtimeDir)) {
-        m_error = "cannot give the session's folders to its user";
-        return false;
-    }
-    const std::string ready = m_home + "/ready";
+    const std::string ready = m_folders.home + "/ready";
     {
-        std::ofstream config(m_home + "/config");
+        std::ofstream config(m_folders.home + "/config");
         config << "xwayland force\n"
                << "output * resolution " << width << "x" << height << " position 0 0\n"
                << "default_border none\n"
                << extraConfig
                << "\n"
                // The test's user may use Xwayland; then the session tells where everything is.
-               << "exec sh -c 'xhost +si:localuser:" << UserName() << " >/dev/null 2>&1; "
+               << "exec sh -c 'xhost +si:localuser:" << TestUserName() << " >/dev/null 2>&1; "
                << "echo \"$DISPLAY\" > " << ready << ".tmp; "
                << "echo \"$WAYLAND_DISPLAY\" >> " << ready << ".tmp; "
                << "echo \"$SWAYSOCK\" >> " << ready << ".tmp; "
@@ -75,7 +39,7 @@ bool SwaySession::Start(int width, int height, const std::string& extraConfig) {
     env["WLR_LIBINPUT_NO_DEVICES"] = "1";
     env.erase("WAYLAND_DISPLAY");
     std::vector<std::string> command =
-        AsSessionUser({FindOnPath("sway"), "-c", m_home + "/config"});
+        AsSessionUser({FindOnPath("sway"), "-c", m_folders.home + "/config"});
     std::vector<std::string> args(command.begin() + 1, command.end());
     if (!m_sway.Start(command[0], args, env, false)) {
         m_error = "cannot start sway";
@@ -94,14 +58,7 @@ bool SwaySession::Start(int width, int height, const std::string& extraConfig) {
         return false;
     }
     // Xwayland accepts the test's connections once xhost has run.
-    if (!WaitUntil(
-            [&] {
-                ::Display* d = XOpenDisplay(m_display.c_str());
-                if (d)
-                    XCloseDisplay(d);
-                return d != nullptr;
-            },
-            10000)) {
+    if (!WaitForXDisplay(m_display, 10000)) {
         m_error = "Xwayland " + m_display + " does not accept connections";
         return false;
     }
@@ -113,26 +70,12 @@ void SwaySession::Stop() {
         client->Stop(2000);
     m_clients.clear();
     m_sway.Stop(3000);
-    if (!m_home.empty()) {
-        std::error_code ignored;
-        std::filesystem::remove_all(std::filesystem::path(m_home).parent_path(), ignored);
-        m_home.clear();
-    }
-}
-
-std::vector<std::string> SwaySession::AsSessionUser(const std::vector<std::string>& command) const {
-    if (geteuid() != 0)
-        return command;
-    const std::string id = std::to_string(kSessionUser);
-    std::vector<std::string> full{FindOnPath("setpriv"), "--reuid=" + id, "--regid=" + id,
-                                  "--clear-groups", "--pdeathsig=KILL"};
-    full.insert(full.end(), command.begin(), command.end());
-    return full;
+    m_folders.Remove();
 }
 
 std::map<std::string, std::string> SwaySession::Environment() const {
-    std::map<std::string, std::string> env{{"HOME", m_home},
-                                           {"XDG_RUNTIME_DIR", m_runtimeDir},
+    std::map<std::string, std::string> env{{"HOME", m_folders.home},
+                                           {"XDG_RUNTIME_DIR", m_folders.runtimeDir},
                                            {"PATH", "/usr/local/bin:/usr/bin:/bin"}};
     if (!m_socketName.empty())
         env["WAYLAND_DISPLAY"] = m_socketName;
@@ -208,7 +151,7 @@ std::string SwaySession::FocusedApp() {
 
 std::optional<Screenshot> SwaySession::Grab() {
     // grim writes as the session user, into its home; a binary PPM is read without a library.
-    const std::string path = m_home + "/grab.ppm";
+    const std::string path = m_folders.home + "/grab.ppm";
     std::filesystem::remove(path);
     if (!Run({"grim", "-t", "ppm", path}))
         return std::nullopt;

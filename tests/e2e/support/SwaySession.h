@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tests/e2e/support/ChildProcess.h"
+#include "tests/e2e/support/CompositorUser.h"
 #include "tests/e2e/support/XSession.h"
 
 namespace e2e {
@@ -34,7 +35,7 @@ public:
     // Xwayland's display (":N").
     const std::string& Display() const { return m_display; }
     // The compositor's socket, as a path (for WAYLAND_DISPLAY).
-    std::string WaylandSocket() const { return m_runtimeDir + "/" + m_socketName; }
+    std::string WaylandSocket() const { return m_folders.runtimeDir + "/" + m_socketName; }
     const std::string& Error() const { return m_error; }
 
     // Starts a client of the session as its user, with the session's environment (plus
@@ -55,13 +56,11 @@ public:
     std::optional<Screenshot> Grab();
 
 private:
-    std::vector<std::string> AsSessionUser(const std::vector<std::string>& command) const;
     std::map<std::string, std::string> Environment() const;
 
     ChildProcess m_sway;
     std::vector<std::unique_ptr<ChildProcess>> m_clients;
-    std::string m_home;
-    std::string m_runtimeDir;
+    CompositorFolders m_folders;
     std::string m_socketName;
     std::string m_ipcSocket;
     std::string m_display;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/e2e/support/ChildProcess.h"
+#include "tests/e2e/support/CompositorUser.h"
 
 namespace e2e {
 
@@ -25,15 +26,12 @@ public:
     void Stop();
 
     const std::string& Display() const { return m_display; }
-    std::string WaylandSocket() const { return m_runtimeDir + "/orvane-weston"; }
+    std::string WaylandSocket() const { return m_folders.runtimeDir + "/orvane-weston"; }
     const std::string& Error() const { return m_error; }
 
 private:
-    std::vector<std::string> AsSessionUser(const std::vector<std::string>& command) const;
-
     ChildProcess m_weston;
-    std::string m_home;
-    std::string m_runtimeDir;
+    CompositorFolders m_folders;
     std::string m_display;
     std::string m_error;
 };
