@@ -2,7 +2,10 @@
 // pressed (also with Num Lock and Caps Lock on), and refused to a second process.
 #include <gtest/gtest.h>
 
+#include <X11/Xproto.h>
+
 #include "tests/e2e/support/E2ETest.h"
+#include "tests/e2e/support/RequestRecorder.h"
 
 namespace e2e {
 namespace {
@@ -44,6 +47,38 @@ TEST_F(HotKeyTest, DeliveredWhenPressedWithAnyLockStateAndRefusedToASecondProces
     PressCtrlAltK();
     EXPECT_TRUE(first.WaitForLine(delivered, 5000));
     EXPECT_FALSE(second.WaitForLine("HOTKEY 7", 300));
+}
+
+// A change of the keyboard map (a layout switched, xmodmap, a keyboard plugged in) leaves a hot
+// key whose key stayed where it was grabbed throughout: letting go of it for a moment would hand
+// a press to the focused window, or the combination to another program. A hot key whose key
+// moved follows it to its new key code.
+TEST_F(HotKeyTest, KeptThroughKeyboardMapChangesAndFollowsItsKey) {
+    ChildProcess& driver = StartDriver();
+    ASSERT_EQ(Ask(driver, "hotkey", "HOTKEY "), "HOTKEY REGISTERED") << driver.Output();
+    RequestRecorder ungrabs;
+    ASSERT_TRUE(ungrabs.Start(m_display, X_UngrabKey)) << "the server has no RECORD";
+
+    m_x.MakeKeyPlain("F5");
+    // The driver has read the map change before it answers (a combination it already holds).
+    EXPECT_EQ(Ask(driver, "hotkey 3 75 8", "HOTKEY "), "HOTKEY REFUSED 1409");
+    EXPECT_EQ(Ask(driver, "hotkey 3 75 8", "HOTKEY "), "HOTKEY REFUSED 1409");
+    EXPECT_EQ(ungrabs.Count(), 0) << "the hot key was let go while its key stayed";
+    PressCtrlAltK();
+    EXPECT_TRUE(driver.WaitForLine("HOTKEY 7 3 75", 5000)) << driver.Output();
+
+    const unsigned moved = m_x.MoveKey("k");
+    ASSERT_NE(moved, 0u) << "no free key code";
+    EXPECT_EQ(Ask(driver, "hotkey 3 75 8", "HOTKEY "), "HOTKEY REFUSED 1409");
+    EXPECT_EQ(Ask(driver, "hotkey 3 75 8", "HOTKEY "), "HOTKEY REFUSED 1409");
+    EXPECT_GT(ungrabs.Count(), 0) << "the old key code is still grabbed";
+    m_x.Key("Control_L", true);
+    m_x.Key("Alt_L", true);
+    m_x.KeyByCode(moved, true);
+    m_x.KeyByCode(moved, false);
+    m_x.Key("Alt_L", false);
+    m_x.Key("Control_L", false);
+    EXPECT_TRUE(driver.WaitForLine("HOTKEY 7 3 75", 5000)) << driver.Output();
 }
 
 // Xvfb's keymap, like a console X server's, binds Ctrl+Alt+F1 to F12 to console switches

@@ -166,6 +166,7 @@ private:
         UINT virtKey = 0;
         int keycode = 0;
         unsigned mask = 0;
+        unsigned numLockMask = 0; // the Num Lock modifier the grabs were made with
     };
 
     // ---- Waiting and programs (X11Backend.cpp) ----
@@ -209,10 +210,10 @@ private:
 
     // ---- Hot keys (X11BackendHotKeys.cpp) ----
     void FindNumLockMask();
-    bool GrabCombination(const HotKeyGrab& grab);
+    bool GrabCombination(HotKeyGrab& grab);
     void UngrabCombination(const HotKeyGrab& grab);
     void RegrabHotKeys();
-    std::vector<unsigned> LockVariants() const;
+    static std::vector<unsigned> LockVariants(unsigned numLockMask);
 
     // ---- Drawing (X11BackendDrawing.cpp) ----
     void CaptureScreenInto(TopLevel& tl);

@@ -100,22 +100,23 @@ void X11Backend::FindNumLockMask() {
     XFreeModifiermap(map);
 }
 
-std::vector<unsigned> X11Backend::LockVariants() const {
+std::vector<unsigned> X11Backend::LockVariants(unsigned numLockMask) {
     std::vector<unsigned> v{0, LockMask};
-    if (m_numLockMask) {
-        v.push_back(m_numLockMask);
-        v.push_back(m_numLockMask | LockMask);
+    if (numLockMask) {
+        v.push_back(numLockMask);
+        v.push_back(numLockMask | LockMask);
     }
     return v;
 }
 
-bool X11Backend::GrabCombination(const HotKeyGrab& g) {
+bool X11Backend::GrabCombination(HotKeyGrab& g) {
     if (!g.keycode)
         return false;
+    g.numLockMask = m_numLockMask;
     int error = 0;
     {
         X11ErrorTrap trap(m_display);
-        for (unsigned variant : LockVariants())
+        for (unsigned variant : LockVariants(g.numLockMask))
             XGrabKey(m_display, g.keycode, g.mask | variant, m_root, False, GrabModeAsync,
                      GrabModeAsync);
         error = trap.Check();
@@ -131,7 +132,7 @@ bool X11Backend::GrabCombination(const HotKeyGrab& g) {
 void X11Backend::UngrabCombination(const HotKeyGrab& g) {
     if (!g.keycode)
         return;
-    for (unsigned variant : LockVariants())
+    for (unsigned variant : LockVariants(g.numLockMask))
         XUngrabKey(m_display, g.keycode, g.mask | variant, m_root);
     XFlush(m_display);
 }
@@ -189,15 +190,27 @@ void X11Backend::UngrabHotKey(UINT modifiers, UINT virtKey) {
 }
 
 void X11Backend::RegrabHotKeys() {
-    // The keyboard map changed: the keys may sit on other key codes now. A combination that
-    // another program took meanwhile stays lost.
+    // The keyboard map changed: the keys may sit on other key codes now, or Num Lock on another
+    // modifier. A combination whose grabs still fit keeps them: letting go and grabbing again
+    // would leave a moment in which its press goes to the focused window, or another program
+    // takes it. One that moved is moved with the server held, so that no request of another
+    // client comes between. A combination that another program took meanwhile stays lost.
     std::vector<HotKeyGrab> old = m_hotKeys;
     m_hotKeys.clear();
     for (HotKeyGrab g : old) {
-        UngrabCombination(g);
         KeySym sym = KeysymFromVirtualKey(g.virtKey);
-        g.keycode = sym == NoSymbol ? 0 : XKeysymToKeycode(m_display, sym);
-        if (GrabCombination(g))
+        int keycode = sym == NoSymbol ? 0 : XKeysymToKeycode(m_display, sym);
+        if (keycode == g.keycode && g.numLockMask == m_numLockMask) {
+            m_hotKeys.push_back(g);
+            continue;
+        }
+        XGrabServer(m_display);
+        UngrabCombination(g);
+        g.keycode = keycode;
+        bool grabbed = GrabCombination(g);
+        XUngrabServer(m_display);
+        XFlush(m_display);
+        if (grabbed)
             m_hotKeys.push_back(g);
     }
 }

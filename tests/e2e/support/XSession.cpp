@@ -388,6 +388,44 @@ void XSession::MakeKeyPlain(const std::string& keysym) {
     XSync(m_display, False);
 }
 
+unsigned XSession::MoveKey(const std::string& keysym) {
+    KeySym sym = XStringToKeysym(keysym.c_str());
+    KeyCode from = XKeysymToKeycode(m_display, sym);
+    int minCode = 0, maxCode = 0;
+    XDisplayKeycodes(m_display, &minCode, &maxCode);
+    int perKeycode = 0;
+    KeySym* map = XGetKeyboardMapping(m_display, static_cast<KeyCode>(minCode),
+                                      maxCode - minCode + 1, &perKeycode);
+    if (!map || !from || perKeycode <= 0) {
+        if (map)
+            XFree(map);
+        return 0;
+    }
+    unsigned to = 0;
+    for (int code = maxCode; code >= minCode && !to; --code) {
+        bool empty = true;
+        for (int level = 0; level < perKeycode; ++level)
+            if (map[(code - minCode) * perKeycode + level] != NoSymbol)
+                empty = false;
+        if (empty)
+            to = static_cast<unsigned>(code);
+    }
+    XFree(map);
+    if (!to)
+        return 0;
+    std::vector<KeySym> syms(static_cast<size_t>(perKeycode), sym);
+    XChangeKeyboardMapping(m_display, static_cast<int>(to), perKeycode, syms.data(), 1);
+    std::vector<KeySym> none(static_cast<size_t>(perKeycode), NoSymbol);
+    XChangeKeyboardMapping(m_display, from, perKeycode, none.data(), 1);
+    XSync(m_display, False);
+    return to;
+}
+
+void XSession::KeyByCode(unsigned keycode, bool down) {
+    XTestFakeKeyEvent(m_display, keycode, down ? True : False, CurrentTime);
+    XSync(m_display, False);
+}
+
 long XSession::AllEventMasks(unsigned long window) {
     XWindowAttributes a{};
     if (!XGetWindowAttributes(m_display, window, &a))

@@ -90,6 +90,10 @@ public:
     // actions to some keys with Ctrl+Alt (Ctrl+Alt+F1 to F12 switch virtual terminals), and a
     // key with an action never reaches a client.
     void MakeKeyPlain(const std::string& keysym);
+    // Moves `keysym` to a key code that had no symbol (the key it was on gets none), as a new
+    // keyboard layout may; returns the new key code, 0 when no key code is free.
+    unsigned MoveKey(const std::string& keysym);
+    void KeyByCode(unsigned keycode, bool down);
     // Whether Num Lock is on.
     bool NumLockOn();
     // What video players do to keep screen savers off (XResetScreenSaver).
