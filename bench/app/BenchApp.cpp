@@ -900,8 +900,11 @@ void BM_Startup(benchmark::State& state) {
             }
             warmPaint.push_back(ms(warmExec, *painted));
 
-            // The idle time-out: the last input now, the saver due five seconds later.
-            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            // The idle time-out: the last input now, the saver due five seconds later. The
+            // program looks at the idle count once a second from its start; each run puts the
+            // last input at another point of that second, so the figures cover every phase
+            // rather than one.
+            std::this_thread::sleep_for(std::chrono::milliseconds(500 + run * 1000 / runs));
             g_session->MovePointer(500 + run, 500);
             const auto lastInput = Clock::now();
             auto byTimeout = WaitForFirstPaint(display, orvane.Pid(), "static", true, 15000);
@@ -940,6 +943,8 @@ void BM_Startup(benchmark::State& state) {
     report("exec_to_main_paint", mainPaint, 150);
     report("exec_to_main_paint_monitor_running", warmPaint, 150);
     report("timeout_to_saver_frame", timeout, 50);
+    if (!timeout.empty())
+        c["timeout_to_saver_frame_best_ms"] = *std::min_element(timeout.begin(), timeout.end());
     report("request_to_saver_frame", activation, 50);
 }
 
