@@ -73,9 +73,8 @@ SaverEffect* NewEffectObject(UINT nameId) {
 
 SaverEffect* CreateEffectObject(UINT nameId) {
     SaverEffect* effect = NewEffectObject(nameId);
-    effect->SetNameId(nameId >= kFirstSaverNameId && nameId <= kLastSaverNameId
-                          ? nameId
-                          : kFirstSaverNameId);
+    effect->SetNameId(
+        nameId >= kFirstSaverNameId && nameId <= kLastSaverNameId ? nameId : kFirstSaverNameId);
     return effect;
 }
 

@@ -21,6 +21,11 @@
 // running saver costs per second while nothing changes. StartSaverProgram alone knows which
 // program shows the saver (BENCH_APP_SAVER_HOST=1: saver-host, the saver loop alone).
 //
+// BENCH_APP_MONITORS=N runs everything on a screen of N monitors of 1920 x 1080 side by side
+// (`xrandr --setmonitor`; the Xvfb is N x 1920 wide): the saver then draws each frame on every
+// monitor, one request per monitor, so BM_Saver also reports `monitors` and `fps_per_monitor`
+// (the rate of those requests over the monitors).
+//
 // BM_Watching: wake-ups and CPU per second of orvane and velkkw16 while the main window is
 // minimised, against an idle process, quiet and while another client moves windows about.
 // BM_Startup: exec to the main window's first paint; the idle time-out and a request to the
@@ -66,8 +71,20 @@
 
 namespace {
 
-constexpr int kScreenWidth = 1920;
-constexpr int kScreenHeight = 1080;
+constexpr int kMonitorWidth = 1920;
+constexpr int kMonitorHeight = 1080;
+// The bench's screen: BENCH_APP_MONITORS monitors side by side (1 by default).
+int g_monitors = 1;
+int g_screenWidth = kMonitorWidth;
+int g_screenHeight = kMonitorHeight;
+
+// The monitors of the screen as RandR takes them and as the simulated desktop takes them.
+std::vector<RECT> MonitorRects() {
+    std::vector<RECT> rects;
+    for (int i = 0; g_monitors > 1 && i < g_monitors; ++i)
+        rects.push_back(RECT{i * kMonitorWidth, 0, (i + 1) * kMonitorWidth, kMonitorHeight});
+    return rects;
+}
 constexpr double kMeasureSeconds = 5.0;
 constexpr double kPacingCapFps = 1000.0 / platform::kIdleFrameCapMs;
 // What a frame may cost beyond moving its bytes: "a fixed few microseconds".
@@ -241,7 +258,7 @@ unsigned long WaitForSaverWindow(pid_t pid, int timeoutMs) {
             for (unsigned long w : g_session->FindByClass("static")) {
                 auto geometry = g_session->Geometry(w);
                 if (g_session->WindowPid(w) == pid && g_session->Viewable(w) && geometry &&
-                    geometry->width == kScreenWidth && geometry->height == kScreenHeight) {
+                    geometry->width == g_screenWidth && geometry->height == g_screenHeight) {
                     found = w;
                     return true;
                 }
@@ -335,6 +352,28 @@ private:
     std::vector<unsigned long> m_times;
 };
 
+// ---- The monitors
+// ---------------------------------------------------------------------------------
+
+// Splits the bench's screen into its monitors with xrandr (nothing to do for one).
+bool SetMonitors(const std::string& display) {
+    int i = 0;
+    for (const RECT& r : MonitorRects()) {
+        const std::string geometry = std::to_string(r.right - r.left) + "/508x" +
+                                     std::to_string(r.bottom - r.top) + "/286+" +
+                                     std::to_string(r.left) + "+" + std::to_string(r.top);
+        e2e::ChildProcess xrandr;
+        if (!xrandr.Start("/usr/bin/xrandr",
+                          {"--setmonitor", "bench" + std::to_string(i), geometry,
+                           i == 0 ? "screen" : "none"},
+                          {{"DISPLAY", display}}, false) ||
+            xrandr.WaitExit(10000) != 0)
+            return false;
+        ++i;
+    }
+    return true;
+}
+
 // ---- The bound
 // -----------------------------------------------------------------------------------
 
@@ -345,10 +384,12 @@ private:
 double ChangedBytesPerFrame(const std::string& effect) {
     constexpr int kFrames = 400;
     constexpr int kSteps = 4000;
-    headless::ResetDesktop(kScreenWidth, kScreenHeight);
+    headless::ResetDesktop(g_screenWidth, g_screenHeight);
+    headless::SetMonitors(MonitorRects());
+    headless::PumpUntilIdle();
     SaverSettings::ScreenSaver().Write(MString(effect.c_str()));
     SaverSettings::Speed().Write(0);
-    SaverEffect* saver = EffectFactory(nullptr, RECT{0, 0, kScreenWidth, kScreenHeight}, WS_POPUP);
+    SaverEffect* saver = EffectFactory(nullptr, RECT{0, 0, g_screenWidth, g_screenHeight}, WS_POPUP);
     if (!saver)
         return 0;
     headless::PumpUntilIdle();
@@ -458,10 +499,12 @@ void BM_Saver(benchmark::State& state, const std::string& effect) {
         auto& c = state.counters;
         c["frames"] = frames;
         c["fps_cap"] = kPacingCapFps;
+        c["monitors"] = g_monitors;
         if (frames >= 2 && changedBytes > 0) {
             const double bound = 4 * memcpyMicros + kFixedMicros;
             const double perFrame = (ours + server) * 1e6 / frames;
             c["fps"] = counter.MovingRate();
+            c["fps_per_monitor"] = counter.MovingRate() / g_monitors;
             c["cpu_us_per_frame"] = perFrame;
             c["ours_us_per_frame"] = ours * 1e6 / frames;
             c["xvfb_us_per_frame"] = server * 1e6 / frames;
@@ -677,7 +720,7 @@ unsigned long SaverWindowOf(pid_t pid) {
     for (unsigned long w : g_session->FindByClass("static")) {
         auto geometry = g_session->Geometry(w);
         if (g_session->WindowPid(w) == pid && g_session->Viewable(w) && geometry &&
-            geometry->width == kScreenWidth && geometry->height == kScreenHeight)
+            geometry->width == g_screenWidth && geometry->height == g_screenHeight)
             return w;
     }
     return 0;
@@ -814,7 +857,7 @@ std::optional<Clock::time_point> WaitForFirstPaint(Display* display, pid_t pid,
             XNextEvent(display, &event);
             if (event.type == CreateNotify) {
                 const XCreateWindowEvent& create = event.xcreatewindow;
-                if (fullScreen && (create.width != kScreenWidth || create.height != kScreenHeight))
+                if (fullScreen && (create.width != g_screenWidth || create.height != g_screenHeight))
                     continue;
                 damages.push_back(XDamageCreate(display, create.window, XDamageReportNonEmpty));
                 XFlush(display);
@@ -962,11 +1005,17 @@ int main(int argc, char** argv) {
         SaverSettings::Initialize();
         CalTimeRef library(CalTimeRef::KeepTable::No);
 
+        if (const char* monitors = getenv("BENCH_APP_MONITORS"))
+            g_monitors = std::clamp(std::atoi(monitors), 1, 4);
+        g_screenWidth = g_monitors * kMonitorWidth;
         e2e::XvfbServer server;
         e2e::XSession session;
         e2e::PrivateSessionBus bus;
-        if (!server.Start(kScreenWidth, kScreenHeight)) {
+        if (!server.Start(g_screenWidth, g_screenHeight)) {
             std::fprintf(stderr, "bench_app: %s\n", server.Error().c_str());
+            status = 1;
+        } else if (!SetMonitors(server.Display())) {
+            std::fprintf(stderr, "bench_app: xrandr cannot set the monitors\n");
             status = 1;
         } else if (!session.Open(server.Display())) {
             std::fprintf(stderr, "bench_app: cannot open %s\n", server.Display().c_str());

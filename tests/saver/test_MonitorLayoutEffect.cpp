@@ -113,8 +113,7 @@ TEST_F(MonitorLayoutEffectTest, ABounceTurnsAtTheEdgesOfItsOwnMonitor) {
     const Screen screen;
     EXPECT_RECT(screen.BoxOf(kRed, kLeft), 431, 431, 531, 491);
     const POINT at = right->GetPosition();
-    EXPECT_RECT(screen.BoxOf(kRed, kRight), 800 + at.x + 1, at.y + 1, 800 + at.x + 101,
-                at.y + 61);
+    EXPECT_RECT(screen.BoxOf(kRed, kRight), 800 + at.x + 1, at.y + 1, 800 + at.x + 101, at.y + 61);
 }
 
 TEST_F(MonitorLayoutEffectTest, EveryEffectRunsOnEveryMonitorWithinItsBounds) {
