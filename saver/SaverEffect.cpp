@@ -295,8 +295,8 @@ LRESULT SaverEffect::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     // then cause at every pointer move.
     if (msg == STM_SETIMAGE)
         return 0;
-    // The full-screen window learns first that the monitors changed; its sink lays the saver out
-    // again.
+    // A change of the monitors reaches the full-screen window (a top-level one); its sink lays
+    // the saver out again or ends it.
     if (msg == WM_DISPLAYCHANGE && m_pInputSink &&
         !(::GetWindowLongA(m_hWnd, GWL_STYLE) & WS_CHILD)) {
         m_pInputSink->OnDisplayChange();

@@ -22,9 +22,9 @@
 // program shows the saver (BENCH_APP_SAVER_HOST=1: saver-host, the saver loop alone).
 //
 // BENCH_APP_MONITORS=N runs everything on a screen of N monitors of 1920 x 1080 side by side
-// (`xrandr --setmonitor`; the Xvfb is N x 1920 wide): the saver then draws each frame on every
-// monitor, one request per monitor, so BM_Saver also reports `monitors` and `fps_per_monitor`
-// (the rate of those requests over the monitors).
+// (`xrandr --setmonitor`; the Xvfb is N x 1920 wide): the saver then draws on every monitor,
+// so BM_Saver also reports `monitors` and `fps_per_monitor`, the rate of the requests that drew
+// on a monitor, for the slowest monitor (a request may draw on several).
 //
 // BM_Watching: wake-ups and CPU per second of orvane and velkkw16 while the main window is
 // minimised, against an idle process, quiet and while another client moves windows about.
@@ -47,6 +47,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <signal.h>
 #include <string>
 #include <systemd/sd-bus.h>
@@ -300,6 +301,8 @@ public:
         m_frames = 0;
         m_pixels = 0;
         m_times.clear();
+        m_monitorTimes.clear();
+        m_touched.clear();
     }
     // Takes in what the server has sent (`sync`: after it has carried out everything asked
     // before).
@@ -314,9 +317,19 @@ public:
                 continue;
             const auto& notify = reinterpret_cast<const XDamageNotifyEvent&>(event);
             m_pixels += static_cast<uint64_t>(notify.area.width) * notify.area.height;
+            const std::vector<RECT> monitors = Monitors();
+            for (size_t i = 0; i < monitors.size(); ++i)
+                if (notify.area.x < monitors[i].right &&
+                    notify.area.x + notify.area.width > monitors[i].left &&
+                    notify.area.y < monitors[i].bottom &&
+                    notify.area.y + notify.area.height > monitors[i].top)
+                    m_touched.insert(i);
             if (!notify.more) {
                 ++m_frames;
                 m_times.push_back(notify.timestamp);
+                for (size_t i : m_touched)
+                    m_monitorTimes[i].push_back(notify.timestamp);
+                m_touched.clear();
             }
         }
     }
@@ -324,10 +337,24 @@ public:
     uint64_t Frames() const { return m_frames; }
     uint64_t Pixels() const { return m_pixels; }
     // Frames per second while the effect moves: the gaps between frames, rests left out.
-    double MovingRate() const {
+    double MovingRate() const { return RateOf(m_times); }
+    // The same for the frames that drew on each monitor: the slowest monitor's rate.
+    double MovingRatePerMonitor() const {
+        double slowest = 0;
+        const size_t count = Monitors().size();
+        for (size_t i = 0; i < count; ++i) {
+            const auto it = m_monitorTimes.find(i);
+            const double rate = it == m_monitorTimes.end() ? 0.0 : RateOf(it->second);
+            slowest = i == 0 ? rate : std::min(slowest, rate);
+        }
+        return slowest;
+    }
+
+private:
+    static double RateOf(const std::vector<unsigned long>& times) {
         double gaps = 0, span = 0;
-        for (size_t i = 1; i < m_times.size(); ++i) {
-            const unsigned long gap = m_times[i] - m_times[i - 1];
+        for (size_t i = 1; i < times.size(); ++i) {
+            const unsigned long gap = times[i] - times[i - 1];
             if (gap < kRestGapMs) {
                 gaps += 1;
                 span += static_cast<double>(gap);
@@ -335,8 +362,13 @@ public:
         }
         return span > 0 ? gaps * 1000.0 / span : 0.0;
     }
-
-private:
+    // The monitors as screen rectangles (the whole screen for one).
+    static std::vector<RECT> Monitors() {
+        std::vector<RECT> monitors = MonitorRects();
+        if (monitors.empty())
+            monitors.push_back(RECT{0, 0, g_screenWidth, g_screenHeight});
+        return monitors;
+    }
     void Discard() {
         Display* display = g_session->Display();
         while (XPending(display)) {
@@ -350,6 +382,8 @@ private:
     uint64_t m_frames = 0;
     uint64_t m_pixels = 0;
     std::vector<unsigned long> m_times;
+    std::map<size_t, std::vector<unsigned long>> m_monitorTimes;
+    std::set<size_t> m_touched; // the monitors the request being reported drew on
 };
 
 // ---- The monitors
@@ -504,7 +538,7 @@ void BM_Saver(benchmark::State& state, const std::string& effect) {
             const double bound = 4 * memcpyMicros + kFixedMicros;
             const double perFrame = (ours + server) * 1e6 / frames;
             c["fps"] = counter.MovingRate();
-            c["fps_per_monitor"] = counter.MovingRate() / g_monitors;
+            c["fps_per_monitor"] = counter.MovingRatePerMonitor();
             c["cpu_us_per_frame"] = perFrame;
             c["ours_us_per_frame"] = ours * 1e6 / frames;
             c["xvfb_us_per_frame"] = server * 1e6 / frames;

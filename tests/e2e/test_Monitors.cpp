@@ -112,6 +112,9 @@ TEST_F(MonitorsTest, TheSaverCentresItsPictureOnEachMonitorAndFollowsTheirChange
     EXPECT_TRUE(followed) << "centre " << only.CentreX() << "," << only.CentreY();
     EXPECT_NE(Saver(), 0u);
     EXPECT_FALSE(host.WaitForLine("SAVER ENDED", 200)) << host.Output();
+
+    // The saver made again still ends on input.
+    EXPECT_TRUE(DismissByMoving(host)) << host.Output();
 }
 
 // Two X screens joined by Xinerama. Xvfb puts both at the origin, so the smaller one shows the
