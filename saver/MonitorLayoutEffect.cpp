@@ -1,5 +1,6 @@
 #include "saver/MonitorLayoutEffect.h"
 
+#include "drawing/ScratchBitmapPool.h"
 #include "saver/EffectFactory.h"
 
 class MonitorLayoutEffect::MonitorInput : public SaverInputSink {
@@ -81,6 +82,9 @@ void MonitorLayoutEffect::Start() {
     SaverEffect::Start();
     EndMonitorEffects();
     const std::vector<RECT> monitors = CurrentMonitors();
+    // Every monitor's effect may keep a canvas besides the frame it builds: the pool holds one
+    // more bitmap for each monitor past the first.
+    ScratchBitmapPool::Instance().SetExtraSlots(static_cast<int>(monitors.size()) - 1);
     for (size_t i = 0; i < monitors.size(); ++i) {
         RECT area = monitors[i];
         MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&area), 2);
@@ -131,4 +135,5 @@ void MonitorLayoutEffect::EndMonitorEffects() {
     }
     m_effects.clear();
     m_inputs.clear();
+    ScratchBitmapPool::Instance().SetExtraSlots(0);
 }

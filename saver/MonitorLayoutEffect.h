@@ -7,8 +7,9 @@
 // its edges. The effects themselves know nothing of monitors. What no monitor shows is filled
 // with the background colour.
 //
-// The effects animate together, so each keeps a shared canvas of its own (KeepOwnCanvas). Their
-// input goes to this window's input sink when forwarding is on, as the window's own does.
+// The effects animate together, so each keeps a shared canvas of its own (KeepOwnCanvas), and
+// while the layout lives the scratch bitmap pool has a slot more for each monitor past the first
+// (ScratchBitmapPool::SetExtraSlots). Their input goes to this window's input sink when forwarding is on, as the window's own does.
 //
 // The layout is taken when the saver starts; a change of the monitors reaches the input sink
 // (SaverInputSink::OnDisplayChange), which makes the saver again. The EffectFactory makes this

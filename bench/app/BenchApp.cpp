@@ -397,10 +397,10 @@ bool SetMonitors(const std::string& display) {
                                      std::to_string(r.bottom - r.top) + "/286+" +
                                      std::to_string(r.left) + "+" + std::to_string(r.top);
         e2e::ChildProcess xrandr;
-        if (!xrandr.Start("/usr/bin/xrandr",
-                          {"--setmonitor", "bench" + std::to_string(i), geometry,
-                           i == 0 ? "screen" : "none"},
-                          {{"DISPLAY", display}}, false) ||
+        if (!xrandr.Start(
+                "/usr/bin/xrandr",
+                {"--setmonitor", "bench" + std::to_string(i), geometry, i == 0 ? "screen" : "none"},
+                {{"DISPLAY", display}}, false) ||
             xrandr.WaitExit(10000) != 0)
             return false;
         ++i;
@@ -423,7 +423,8 @@ double ChangedBytesPerFrame(const std::string& effect) {
     headless::PumpUntilIdle();
     SaverSettings::ScreenSaver().Write(MString(effect.c_str()));
     SaverSettings::Speed().Write(0);
-    SaverEffect* saver = EffectFactory(nullptr, RECT{0, 0, g_screenWidth, g_screenHeight}, WS_POPUP);
+    SaverEffect* saver =
+        EffectFactory(nullptr, RECT{0, 0, g_screenWidth, g_screenHeight}, WS_POPUP);
     if (!saver)
         return 0;
     headless::PumpUntilIdle();
@@ -891,7 +892,8 @@ std::optional<Clock::time_point> WaitForFirstPaint(Display* display, pid_t pid,
             XNextEvent(display, &event);
             if (event.type == CreateNotify) {
                 const XCreateWindowEvent& create = event.xcreatewindow;
-                if (fullScreen && (create.width != g_screenWidth || create.height != g_screenHeight))
+                if (fullScreen &&
+                    (create.width != g_screenWidth || create.height != g_screenHeight))
                     continue;
                 damages.push_back(XDamageCreate(display, create.window, XDamageReportNonEmpty));
                 XFlush(display);

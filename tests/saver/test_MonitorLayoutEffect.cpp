@@ -135,6 +135,28 @@ TEST_F(MonitorLayoutEffectTest, EveryEffectRunsOnEveryMonitorWithinItsBounds) {
     }
 }
 
+TEST_F(MonitorLayoutEffectTest, FourMonitorsAllShowTheEffectsThatKeepACanvasAndBuildAFrame) {
+    headless::SetMonitors(
+        {{0, 0, 400, 300}, {400, 0, 800, 300}, {800, 0, 1200, 300}, {1200, 0, 1600, 300}});
+    SaverSettings::Color().Write(static_cast<int32_t>(kBlue));
+    UseSolidPicture(120, 90, kRed);
+    for (const char* name : {"Blinds - Horizontal", "Reflection - Vertical", "Bounce"}) {
+        auto* layout = dynamic_cast<MonitorLayoutEffect*>(MakeFullScreen(name));
+        ASSERT_NE(layout, nullptr) << name;
+        ASSERT_EQ(layout->GetMonitorEffects().size(), 4u);
+        EXPECT_EQ(ScratchBitmapPool::Instance().SlotCount(), ScratchBitmapPool::kSlotCount + 3);
+        Steps(layout, 100);
+        const Screen screen;
+        for (int m = 0; m < 4; ++m)
+            EXPECT_GT(screen.Count(kRed, RECT{400 * m, 0, 400 * m + 400, 300}), 0)
+                << name << " on monitor " << m;
+        End(layout);
+        Forget(layout);
+        // The slots go with the layout.
+        EXPECT_EQ(ScratchBitmapPool::Instance().SlotCount(), ScratchBitmapPool::kSlotCount);
+    }
+}
+
 TEST_F(MonitorLayoutEffectTest, InputOfEveryMonitorGoesToTheSinkInTheWholeWindowsPlaces) {
     RecordingSink sink;
     SaverEffect* layout = MakeFullScreen("Blank Screen");
