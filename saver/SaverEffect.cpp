@@ -45,36 +45,50 @@ bool IsVersion30() {
 
 class SaverEffect::OwnCanvasScope {
 public:
-    explicit OwnCanvasScope(SaverEffect& effect) : m_effect(effect) {
-        if (!m_effect.m_keepsOwnCanvas || m_effect.m_canvasScopeDepth++ > 0)
+    // The effect may be gone when the scope ends: a window object that deletes itself when its
+    // window is destroyed, a saver its owner ends on the input it forwarded. Only an effect that
+    // keeps its own canvas is remembered, with the flag that says it still lives.
+    explicit OwnCanvasScope(SaverEffect& effect) {
+        if (!effect.m_keepsOwnCanvas)
+            return;
+        m_effect = &effect;
+        m_alive = effect.m_pAlive;
+        if (m_effect->m_canvasScopeDepth++ > 0)
             return;
         // Whatever canvas is current (another monitor's effect's, or none) is set aside.
-        HeldCanvas& aside = m_effect.m_canvasAside;
+        HeldCanvas& aside = m_effect->m_canvasAside;
         Exchange(g_canvas, aside.dc, aside.bitmap, aside.previousBitmap);
-        HeldCanvas& own = m_effect.m_ownCanvas;
+        HeldCanvas& own = m_effect->m_ownCanvas;
         Exchange(g_canvas, own.dc, own.bitmap, own.previousBitmap);
     }
     ~OwnCanvasScope() {
-        if (!m_effect.m_keepsOwnCanvas || --m_effect.m_canvasScopeDepth > 0)
+        if (!m_effect || !*m_alive || --m_effect->m_canvasScopeDepth > 0)
             return;
-        HeldCanvas& own = m_effect.m_ownCanvas;
+        HeldCanvas& own = m_effect->m_ownCanvas;
         Exchange(g_canvas, own.dc, own.bitmap, own.previousBitmap);
-        HeldCanvas& aside = m_effect.m_canvasAside;
+        HeldCanvas& aside = m_effect->m_canvasAside;
         Exchange(g_canvas, aside.dc, aside.bitmap, aside.previousBitmap);
     }
     OwnCanvasScope(const OwnCanvasScope&) = delete;
     OwnCanvasScope& operator=(const OwnCanvasScope&) = delete;
 
 private:
-    SaverEffect& m_effect;
+    SaverEffect* m_effect = nullptr;
+    std::shared_ptr<bool> m_alive;
 };
 
 SaverEffect::~SaverEffect() {
-    // An own canvas still held (the window was never destroyed) goes back to the pool.
-    if (m_keepsOwnCanvas && m_ownCanvas.dc) {
+    if (m_keepsOwnCanvas && m_canvasScopeDepth > 0) {
+        // Ended inside one of its own messages: its canvas is the current one. It goes back to
+        // the pool, and the canvas set aside is current again, as the scope would have left it.
+        ReleaseCanvas();
+        Exchange(g_canvas, m_canvasAside.dc, m_canvasAside.bitmap, m_canvasAside.previousBitmap);
+    } else if (m_keepsOwnCanvas && m_ownCanvas.dc) {
+        // An own canvas still held (the window was never destroyed) goes back to the pool.
         OwnCanvasScope scope(*this);
         ReleaseCanvas();
     }
+    *m_pAlive = false;
 }
 
 // ---- Operations ----------------------------------------------------------------------------

@@ -222,6 +222,8 @@ private:
     UINT m_nameId = 0;
     bool m_keepsOwnCanvas = false;
     int m_canvasScopeDepth = 0;
+    // False once the object is deleted (see OwnCanvasScope).
+    std::shared_ptr<bool> m_pAlive = std::make_shared<bool>(true);
     HeldCanvas m_ownCanvas;
     HeldCanvas m_canvasAside;
 };

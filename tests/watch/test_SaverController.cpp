@@ -3,8 +3,8 @@
 // and the 5-pixel rule, the previous foreground window, the mouse corners and the sleep hot key.
 #include "platform/core/DesktopSaver.h"
 
-#include <string>
 #include "tests/watch/WatchTestSupport.h"
+#include <string>
 
 #include "platform/core/Platform.h"
 #include "platform/core/WindowSystem.h"
@@ -663,9 +663,15 @@ TEST_F(SaverControllerTest, ARunningSaverIsLaidOutAgainWhenTheMonitorsChange) {
     GetWindowRect(SaverWindow(c), &r);
     EXPECT_EQ(r.right, 640);
 
-    // Input still dismisses it after the grace period.
+    // Laid out on two monitors again, input on a monitor's window still dismisses it after the
+    // grace period: the saver ends inside that window's own message.
+    headless::SetScreenSize(1280, 480);
+    headless::SetMonitors({{0, 0, 640, 480}, {640, 0, 1280, 480}});
+    headless::AdvanceClock(20);
+    ASSERT_NE(dynamic_cast<MonitorLayoutEffect*>(c.GetSaver()), nullptr);
     AdvanceTo(activated, 2000);
-    Release(VK_SPACE);
+    Move(900, 100);
+    Move(950, 150);
     EXPECT_FALSE(c.IsActive());
     EXPECT_EQ(c.GetSaver(), nullptr);
 }
