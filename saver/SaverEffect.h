@@ -17,6 +17,8 @@
 //     a window context) at most once per step interval.
 //   - With input forwarding on (the controller's full-screen saver), pointer moves and key and
 //     button releases go to the input sink (SaverInputSink) and the pointer stays hidden.
+//   - A full-screen window with an input sink passes WM_DISPLAYCHANGE (the screen's size or its
+//     monitors changed) on to the sink (SaverInputSink::OnDisplayChange).
 //
 // Every frame is built off screen and copied to the window in one blit. The shared canvas is a
 // process-wide memory context holding the picture with a margin of background colour, built
