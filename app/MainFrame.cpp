@@ -1,5 +1,6 @@
 #include "app/MainFrame.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -235,6 +236,32 @@ void MainFrame::OnMove(int x, int y) {
     m_windowPos.SetWindow(m_hWnd);
     m_windowPos.Save();
     CFrameWnd::OnMove(x, y);
+}
+
+LRESULT MainFrame::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_DISPLAYCHANGE)
+        KeepOnAMonitor();
+    return CFrameWnd::WindowProc(msg, wParam, lParam);
+}
+
+void MainFrame::KeepOnAMonitor() {
+    if (!m_hWnd || ::IsIconic(m_hWnd) || MonitorFromWindow(m_hWnd, MONITOR_DEFAULTTONULL))
+        return;
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    RECT window{};
+    if (!GetMonitorInfoA(MonitorFromWindow(m_hWnd, MONITOR_DEFAULTTONEAREST), &info) ||
+        !::GetWindowRect(m_hWnd, &window))
+        return;
+    const RECT& area = info.rcMonitor;
+    const LONG width = window.right - window.left;
+    const LONG height = window.bottom - window.top;
+    // The nearest place inside the monitor, its top-left corner for a window larger than it.
+    LONG x = std::min(std::max(window.left, area.left), area.right - width);
+    LONG y = std::min(std::max(window.top, area.top), area.bottom - height);
+    x = std::max(x, area.left);
+    y = std::max(y, area.top);
+    SetWindowPos(m_hWnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void MainFrame::OnSize(UINT type, int cx, int cy) {

@@ -95,8 +95,13 @@ protected:
     void OnSetFocus(HWND old) override;
     void OnWinIniChange(LPCSTR section) override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    // WM_DISPLAYCHANGE: a window left on no monitor (its monitor has gone) moves onto the
+    // nearest one, which stores the new position.
+    LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    // Moves the window, unless minimised, into the monitor nearest to it when it lies on none.
+    void KeepOnAMonitor();
     void ShowAbout();
     void StartNewsletter();
 

@@ -17,7 +17,8 @@ ScratchBitmapPool::~ScratchBitmapPool() {
 
 int ScratchBitmapPool::ChooseSlot(bool wide, int longSide) const {
     int chosen = -1;
-    for (int i = 0; i < kSlotCount; ++i) {
+    const int count = SlotCount();
+    for (int i = 0; i < count; ++i) {
         if (!m_slots[i].bitmap || !m_slots[i].inUse) {
             chosen = i;
             break;
@@ -30,7 +31,7 @@ int ScratchBitmapPool::ChooseSlot(bool wide, int longSide) const {
     // same orientation beats an empty slot, which beats a bitmap of the other orientation; among
     // bitmaps of the right orientation a large enough one beats a too small one, the tighter
     // large enough one wins, and among too small ones the larger wins.
-    for (int j = chosen + 1; j < kSlotCount; ++j) {
+    for (int j = chosen + 1; j < count; ++j) {
         const Slot& cand = m_slots[j];
         if (cand.inUse)
             continue;
@@ -108,5 +109,17 @@ void ScratchBitmapPool::DeleteFreeBitmaps() {
             DeleteObject(slot.bitmap);
             slot = Slot{};
         }
+    }
+}
+
+void ScratchBitmapPool::SetExtraSlots(int count) {
+    const size_t wanted = static_cast<size_t>(kSlotCount + std::max(0, count));
+    if (m_slots.size() < wanted)
+        m_slots.resize(wanted);
+    // Surplus slots go from the end while they are free.
+    while (m_slots.size() > wanted && !m_slots.back().inUse) {
+        if (m_slots.back().bitmap)
+            DeleteObject(m_slots.back().bitmap);
+        m_slots.pop_back();
     }
 }

@@ -6,8 +6,12 @@
 // request chooses among the free slots by orientation (wider than high or not) and by the
 // tightest fit of the long side; a bitmap too small for the request is replaced by one large
 // enough for both. The pool never holds more than four bitmaps; with all four in use a request
-// fails. Only the user-interface thread uses it.
+// fails. The one exception is the full-screen saver of several monitors, whose effects each keep
+// a canvas of their own: while it runs, the pool has one more slot for every monitor past the
+// first (SetExtraSlots). Only the user-interface thread uses it.
 #pragma once
+
+#include <vector>
 
 #include "platform/Win.h"
 
@@ -42,11 +46,16 @@ public:
     // Deletes every bitmap that is not in use and empties its slot (program exit, tests).
     void DeleteFreeBitmaps();
 
+    // Gives the pool `count` slots beyond the four (0: none). Slots taken away lose their
+    // bitmaps; a slot in use is kept until a later call finds it free.
+    void SetExtraSlots(int count);
+    int SlotCount() const { return static_cast<int>(m_slots.size()); }
+
     const Slot& SlotAt(int index) const { return m_slots[index]; }
 
 private:
     // The free slot a request of this shape should use.
     int ChooseSlot(bool wide, int longSide) const;
 
-    Slot m_slots[kSlotCount];
+    std::vector<Slot> m_slots = std::vector<Slot>(kSlotCount);
 };

@@ -12,6 +12,27 @@ int Height(const RECT& r) {
     return r.bottom - r.top;
 }
 
+// The monitor a window is placed on: the one holding its parent or owner, else the one under the
+// pointer, so that nothing centred "on the screen" lands across the edge between two monitors.
+RECT PlacementMonitor(HWND window) {
+    HWND anchor = GetParent(window);
+    if (!anchor)
+        anchor = GetWindow(window, GW_OWNER);
+    HMONITOR monitor = nullptr;
+    if (anchor && IsWindow(anchor)) {
+        monitor = MonitorFromWindow(anchor, MONITOR_DEFAULTTONEAREST);
+    } else {
+        POINT pointer{0, 0};
+        GetCursorPos(&pointer);
+        monitor = MonitorFromPoint(pointer, MONITOR_DEFAULTTONEAREST);
+    }
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetMonitorInfoA(monitor, &info))
+        return RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    return info.rcMonitor;
+}
+
 } // namespace
 
 void CentreWindow(HWND window, bool overParent) {
@@ -19,7 +40,7 @@ void CentreWindow(HWND window, bool overParent) {
     if (!GetWindowRect(window, &wr))
         return;
     const int ww = Width(wr), wh = Height(wr);
-    const int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
+    const RECT area = PlacementMonitor(window);
     const HWND parent = GetParent(window);
     int left, top;
     if (overParent && parent && IsWindowVisible(parent)) {
@@ -29,19 +50,19 @@ void CentreWindow(HWND window, bool overParent) {
         ClientToScreen(parent, &origin);
         left = origin.x + pc.right / 2 - ww / 2;
         top = origin.y + pc.bottom / 2 - wh / 2;
-        if (left < 0)
-            left = 0;
-        if (top < 0)
-            top = 0;
-        if (left + ww > sw)
-            left = sw - ww;
-        if (top + wh > sh)
-            top = sh - wh;
+        if (left < area.left)
+            left = area.left;
+        if (top < area.top)
+            top = area.top;
+        if (left + ww > area.right)
+            left = area.right - ww;
+        if (top + wh > area.bottom)
+            top = area.bottom - wh;
     } else {
-        left = (sw - ww) / 2;
-        top = (sh - wh) / 2;
+        left = area.left + (Width(area) - ww) / 2;
+        top = area.top + (Height(area) - wh) / 2;
     }
-    if (left < 0 || top < 0)
+    if (left < area.left || top < area.top)
         return;
     POINT at{left, top};
     // A child window is placed in its parent's client coordinates, not the screen's.

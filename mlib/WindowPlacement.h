@@ -9,6 +9,8 @@
 // (pl, pt, pw, ph) is the parent's client area on the screen and (ww, wh) the window's size.
 // The result is then pushed inside the screen (a negative side becomes 0, a window that would
 // pass the right or bottom edge ends at it). Otherwise the window is centred on the screen.
+// With several monitors "the screen" is the monitor holding the parent or owner (the one under
+// the pointer for a window without either), so a window is never centred across two monitors.
 // The window is moved only when the resulting left and top are both 0 or more, so a window
 // larger than the screen stays where it is. It is never resized, activated or restacked. The
 // position is reckoned on the screen; a child window is moved to the same place in its

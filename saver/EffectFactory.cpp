@@ -13,6 +13,7 @@
 #include "saver/CenteredEffect.h"
 #include "saver/EraserEffect.h"
 #include "saver/MessageEffect.h"
+#include "saver/MonitorLayoutEffect.h"
 #include "saver/ReflectionEffects.h"
 #include "saver/SaverEffect.h"
 #include "saver/SliderEffects.h"
@@ -29,7 +30,9 @@ bool SameName(const char* a, const MString& b) {
 
 } // namespace
 
-SaverEffect* CreateEffectObject(UINT nameId) {
+namespace {
+
+SaverEffect* NewEffectObject(UINT nameId) {
     switch (nameId) {
     case 1026:
         return new MonthCalendarEffect();
@@ -66,6 +69,36 @@ SaverEffect* CreateEffectObject(UINT nameId) {
     }
 }
 
+} // namespace
+
+SaverEffect* CreateEffectObject(UINT nameId) {
+    SaverEffect* effect = NewEffectObject(nameId);
+    effect->SetNameId(
+        nameId >= kFirstSaverNameId && nameId <= kLastSaverNameId ? nameId : kFirstSaverNameId);
+    return effect;
+}
+
+SaverEffect* CreateFullScreenSaver(UINT nameId) {
+    // A screen of several monitors (or one monitor showing part of it) gets one effect per
+    // monitor; one monitor showing the whole screen gets the effect itself.
+    const bool layout = MonitorLayoutEffect::NeedsLayout();
+    SaverEffect* effect = layout ? new MonitorLayoutEffect(nameId) : CreateEffectObject(nameId);
+    HWND hwnd = CreateWindowExA(0, "static", "", WS_POPUP | WS_VISIBLE, 0, 0,
+                                GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
+                                nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    if (!hwnd) {
+        delete effect;
+        return nullptr;
+    }
+    if (!effect->AttachFullScreen(hwnd)) {
+        // A window the effect could not take over would be left behind: end it here.
+        DestroyWindow(hwnd);
+        delete effect;
+        return nullptr;
+    }
+    return effect;
+}
+
 UINT ResolveSaverName(const char* name) {
     if (SameName(name, MString(kRandomSaverNameId)))
         return kFirstSaverNameId + static_cast<UINT>(std::rand() % kEffectCount);
@@ -80,25 +113,15 @@ SaverEffect* EffectFactory(HWND parent, const RECT& rect, DWORD style) {
     MProfileString setting = SaverSettings::ScreenSaver();
     const MString name = setting.Read();
     std::srand(static_cast<unsigned>(platform::CurrentTime()));
-    SaverEffect* effect = CreateEffectObject(ResolveSaverName(name));
+    const UINT nameId = ResolveSaverName(name);
+    if (style & WS_POPUP)
+        return CreateFullScreenSaver(nameId);
 
-    bool made = false;
-    if (style & WS_POPUP) {
-        HWND hwnd = CreateWindowExA(0, "static", "", WS_POPUP | WS_VISIBLE, 0, 0,
-                                    GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
-                                    nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
-        if (hwnd) {
-            made = effect->AttachFullScreen(hwnd);
-            // A window the effect could not take over would be left behind: end it here.
-            if (!made)
-                DestroyWindow(hwnd);
-        }
-    } else {
-        made = effect->CreateEx(0, "static", "", style | WS_VISIBLE, rect.left, rect.top,
-                                rect.right - rect.left, rect.bottom - rect.top, parent,
-                                reinterpret_cast<HMENU>(static_cast<ULONG_PTR>(
-                                    SaverEffect::kPreviewControlId))) != FALSE;
-    }
+    SaverEffect* effect = CreateEffectObject(nameId);
+    const bool made = effect->CreateEx(0, "static", "", style | WS_VISIBLE, rect.left, rect.top,
+                                       rect.right - rect.left, rect.bottom - rect.top, parent,
+                                       reinterpret_cast<HMENU>(static_cast<ULONG_PTR>(
+                                           SaverEffect::kPreviewControlId))) != FALSE;
     if (!made) {
         delete effect;
         return nullptr;

@@ -47,11 +47,10 @@ void MessageEffect::Draw(HDC dc, bool) {
     if (!fontSetting.Read().IsEmpty()) {
         LOGFONTA logFont = fontSetting.GetLogFont();
         textColor = fontSetting.GetColor();
-        const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
-        const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
-        if (client.cx < screenWidth) {
-            logFont.lfWidth = Scale(logFont.lfWidth, client.cx, screenWidth);
-            logFont.lfHeight = Scale(logFont.lfHeight, client.cy, screenHeight);
+        const SIZE screen = ScreenSize();
+        if (client.cx < screen.cx) {
+            logFont.lfWidth = Scale(logFont.lfWidth, client.cx, screen.cx);
+            logFont.lfHeight = Scale(logFont.lfHeight, client.cy, screen.cy);
         }
         font = CreateFontIndirectA(&logFont);
     }

@@ -1,6 +1,7 @@
 #include "saver/SaverEffect.h"
 
 #include <cstdint>
+#include <utility>
 
 #include "caltime/CalTime.h"
 #include "drawing/DrawGuards.h"
@@ -17,6 +18,12 @@ struct SharedCanvas {
     HGDIOBJ previousBitmap = nullptr;
 };
 SharedCanvas g_canvas;
+
+void Exchange(SharedCanvas& current, HDC& dc, HBITMAP& bitmap, HGDIOBJ& previous) {
+    std::swap(current.dc, dc);
+    std::swap(current.bitmap, bitmap);
+    std::swap(current.previousBitmap, previous);
+}
 
 int NoSetupDialog(CWnd*) {
     return IDCANCEL;
@@ -36,7 +43,53 @@ bool IsVersion30() {
 
 } // namespace
 
-SaverEffect::~SaverEffect() = default;
+class SaverEffect::OwnCanvasScope {
+public:
+    // The effect may be gone when the scope ends: a window object that deletes itself when its
+    // window is destroyed, a saver its owner ends on the input it forwarded. Only an effect that
+    // keeps its own canvas is remembered, with the flag that says it still lives.
+    explicit OwnCanvasScope(SaverEffect& effect) {
+        if (!effect.m_keepsOwnCanvas)
+            return;
+        m_effect = &effect;
+        m_alive = effect.m_pAlive;
+        if (m_effect->m_canvasScopeDepth++ > 0)
+            return;
+        // Whatever canvas is current (another monitor's effect's, or none) is set aside.
+        HeldCanvas& aside = m_effect->m_canvasAside;
+        Exchange(g_canvas, aside.dc, aside.bitmap, aside.previousBitmap);
+        HeldCanvas& own = m_effect->m_ownCanvas;
+        Exchange(g_canvas, own.dc, own.bitmap, own.previousBitmap);
+    }
+    ~OwnCanvasScope() {
+        if (!m_effect || !*m_alive || --m_effect->m_canvasScopeDepth > 0)
+            return;
+        HeldCanvas& own = m_effect->m_ownCanvas;
+        Exchange(g_canvas, own.dc, own.bitmap, own.previousBitmap);
+        HeldCanvas& aside = m_effect->m_canvasAside;
+        Exchange(g_canvas, aside.dc, aside.bitmap, aside.previousBitmap);
+    }
+    OwnCanvasScope(const OwnCanvasScope&) = delete;
+    OwnCanvasScope& operator=(const OwnCanvasScope&) = delete;
+
+private:
+    SaverEffect* m_effect = nullptr;
+    std::shared_ptr<bool> m_alive;
+};
+
+SaverEffect::~SaverEffect() {
+    if (m_keepsOwnCanvas && m_canvasScopeDepth > 0) {
+        // Ended inside one of its own messages: its canvas is the current one. It goes back to
+        // the pool, and the canvas set aside is current again, as the scope would have left it.
+        ReleaseCanvas();
+        Exchange(g_canvas, m_canvasAside.dc, m_canvasAside.bitmap, m_canvasAside.previousBitmap);
+    } else if (m_keepsOwnCanvas && m_ownCanvas.dc) {
+        // An own canvas still held (the window was never destroyed) goes back to the pool.
+        OwnCanvasScope scope(*this);
+        ReleaseCanvas();
+    }
+    *m_pAlive = false;
+}
 
 // ---- Operations ----------------------------------------------------------------------------
 
@@ -70,6 +123,7 @@ void SaverEffect::Draw(HDC, bool) {}
 bool SaverEffect::Step(LONG) {
     if (!m_animated)
         return false;
+    OwnCanvasScope scope(*this);
     if (m_stepInterval > 0 &&
         m_stepStopwatch.ElapsedMilliseconds() < static_cast<DWORD>(m_stepInterval)) {
         RequestNextStep();
@@ -121,8 +175,14 @@ SIZE SaverEffect::ClientSize() const {
     return SIZE{client.right - client.left, client.bottom - client.top};
 }
 
+SIZE SaverEffect::ScreenSize() const {
+    if (m_referenceScreen)
+        return *m_referenceScreen;
+    return SIZE{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+}
+
 bool SaverEffect::IsPreview() const {
-    return ClientSize().cx < GetSystemMetrics(SM_CXSCREEN);
+    return ClientSize().cx < ScreenSize().cx;
 }
 
 SaverEffect::PictureSize SaverEffect::ScaledPictureSize() const {
@@ -130,8 +190,8 @@ SaverEffect::PictureSize SaverEffect::ScaledPictureSize() const {
     if (!m_pPicture)
         return size;
     const SIZE client = ClientSize();
-    const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
-    const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
+    const int screenWidth = ScreenSize().cx;
+    const int screenHeight = ScreenSize().cy;
     size.width = m_pPicture->GetWidth();
     size.height = m_pPicture->GetHeight();
     if (client.cx < screenWidth) {
@@ -231,7 +291,10 @@ bool SaverEffect::AttachFullScreen(HWND hwnd) {
 void SaverEffect::AttachSteps() {
     RECT rect{};
     ::GetWindowRect(m_hWnd, &rect);
-    if (rect.right >= GetSystemMetrics(SM_CXSCREEN)) {
+    // Only a top-level window can be topmost: the effects of a layout of several monitors are
+    // children of the full-screen window, which is.
+    const bool child = (::GetWindowLongA(m_hWnd, GWL_STYLE) & WS_CHILD) != 0;
+    if (!child && rect.right >= GetSystemMetrics(SM_CXSCREEN)) {
         MProfileBool onTop = SaverSettings::OnTop();
         if (onTop.Read() && !IsVersion30())
             SetWindowPos(m_hWnd, HWND_TOPMOST, 0, 0, 0, 0,
@@ -246,6 +309,14 @@ LRESULT SaverEffect::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     // then cause at every pointer move.
     if (msg == STM_SETIMAGE)
         return 0;
+    // A change of the monitors reaches the full-screen window (a top-level one); its sink lays
+    // the saver out again or ends it.
+    if (msg == WM_DISPLAYCHANGE && m_pInputSink &&
+        !(::GetWindowLongA(m_hWnd, GWL_STYLE) & WS_CHILD)) {
+        m_pInputSink->OnDisplayChange();
+        return 0;
+    }
+    OwnCanvasScope scope(*this);
     return CStatic::WindowProc(msg, wParam, lParam);
 }
 

@@ -17,12 +17,21 @@
 //     a window context) at most once per step interval.
 //   - With input forwarding on (the controller's full-screen saver), pointer moves and key and
 //     button releases go to the input sink (SaverInputSink) and the pointer stays hidden.
+//   - A full-screen window with an input sink passes WM_DISPLAYCHANGE (the screen's size or its
+//     monitors changed) on to the sink (SaverInputSink::OnDisplayChange).
 //
 // Every frame is built off screen and copied to the window in one blit. The shared canvas is a
 // process-wide memory context holding the picture with a margin of background colour, built
 // once by the effect that animates and released by Start, by the window's destruction and by
 // the next BuildCanvas. Only one effect animates at a time (the preview is not stepped while
-// a full-screen saver animates), so one canvas serves them all.
+// a full-screen saver animates), so one canvas serves them all. The exception is the screen of
+// several monitors (MonitorLayoutEffect), whose effects, one per monitor, animate together:
+// each of them keeps a canvas of its own (KeepOwnCanvas), which is the shared one while it
+// handles a message or steps.
+//
+// An effect shows what it would show on a screen of its reference size: the screen's by default,
+// its monitor's in a layout of several monitors (SetReferenceScreen). A window narrower than
+// that is a preview.
 #pragma once
 
 #include <memory>
@@ -82,11 +91,22 @@ public:
     // since the last one (always on the first step after Start) and asks the message loop for
     // its next idle pass at the tick the interval next allows, or at the end of the effect's
     // rest (RestEndTick) when that is later.
-    bool Step(LONG idleCount);
+    // A layout of several monitors steps the effect of each.
+    virtual bool Step(LONG idleCount);
 
     void SetBackgroundColor(COLORREF color) { m_backgroundColor = color; }
-    void SetInputForwarding(bool forward) { m_inputForwarding = forward; }
+    // A layout of several monitors passes the flag on to the effect of each.
+    virtual void SetInputForwarding(bool forward) { m_inputForwarding = forward; }
     void SetInputSink(SaverInputSink* sink) { m_pInputSink = sink; }
+    // The size of the screen this effect stands for (its monitor's); until set, the screen's.
+    // Set before the window is made.
+    void SetReferenceScreen(SIZE size) { m_referenceScreen = size; }
+    // From now on the effect keeps a shared canvas of its own (see above). Set before the
+    // window is made.
+    void KeepOwnCanvas() { m_keepsOwnCanvas = true; }
+    // The saver type name id (1025 to 1040) the effect was made for.
+    void SetNameId(UINT nameId) { m_nameId = nameId; }
+    UINT GetNameId() const { return m_nameId; }
 
     // Replaces the picture by the file of the Bitmap setting or, when that is empty or cannot
     // be read, by the built-in picture. False (and no picture) when neither can be loaded.
@@ -143,6 +163,8 @@ protected:
 
     // The window's client size.
     SIZE ClientSize() const;
+    // The size of the screen the effect stands for (see SetReferenceScreen).
+    SIZE ScreenSize() const;
     // Whether this window is a preview (client narrower than the screen).
     bool IsPreview() const;
     // Draws the picture at (x, y) at its shown size `size` (stretched when the size says so).
@@ -185,7 +207,25 @@ protected:
     int m_rememberedDay = 0;
 
 private:
+    // While it lives, the effect's own canvas is the shared one (for an effect that keeps one;
+    // nothing otherwise). Nested scopes of the same effect change nothing.
+    class OwnCanvasScope;
+    struct HeldCanvas {
+        HDC dc = nullptr;
+        HBITMAP bitmap = nullptr;
+        HGDIOBJ previousBitmap = nullptr;
+    };
+
     bool Forwarding() const { return m_inputForwarding && m_pInputSink; }
     // Asks the message loop for the idle pass of the next step.
     void RequestNextStep() const;
+
+    std::optional<SIZE> m_referenceScreen;
+    UINT m_nameId = 0;
+    bool m_keepsOwnCanvas = false;
+    int m_canvasScopeDepth = 0;
+    // False once the object is deleted (see OwnCanvasScope).
+    std::shared_ptr<bool> m_pAlive = std::make_shared<bool>(true);
+    HeldCanvas m_ownCanvas;
+    HeldCanvas m_canvasAside;
 };

@@ -19,4 +19,7 @@ public:
     virtual void OnLButtonUp(UINT flags, POINT point) = 0;
     virtual void OnMButtonUp(UINT flags, POINT point) = 0;
     virtual void OnRButtonUp(UINT flags, POINT point) = 0;
+    // The screen's size or its monitors changed while the full-screen window showed (it got
+    // WM_DISPLAYCHANGE); the sink lays the saver out again or ends it. Nothing by default.
+    virtual void OnDisplayChange() {}
 };

@@ -16,12 +16,30 @@ int32_t MProfileWindowPos::ReadEdge(const char* key, int32_t low, int32_t high) 
     return CW_USEDEFAULT;
 }
 
-int32_t MProfileWindowPos::ReadTop() const {
+int32_t MProfileWindowPos::ReadTopEdge() const {
     return ReadEdge(kTopKey, -GetSystemMetrics(SM_CYCAPTION), GetSystemMetrics(SM_CYSCREEN));
 }
 
-int32_t MProfileWindowPos::ReadLeft() const {
+int32_t MProfileWindowPos::ReadLeftEdge() const {
     return ReadEdge(kLeftKey, -GetSystemMetrics(SM_CXVSCROLL), GetSystemMetrics(SM_CXSCREEN));
+}
+
+bool MProfileWindowPos::OnSomeMonitor(int32_t left, int32_t top) {
+    if (left == CW_USEDEFAULT || top == CW_USEDEFAULT)
+        return true;
+    // The window's corner, or where it enters the screen when it starts a little off it.
+    const POINT corner{left < 0 ? 0 : left, top < 0 ? 0 : top};
+    return MonitorFromPoint(corner, MONITOR_DEFAULTTONULL) != nullptr;
+}
+
+int32_t MProfileWindowPos::ReadTop() const {
+    const int32_t top = ReadTopEdge();
+    return OnSomeMonitor(ReadLeftEdge(), top) ? top : CW_USEDEFAULT;
+}
+
+int32_t MProfileWindowPos::ReadLeft() const {
+    const int32_t left = ReadLeftEdge();
+    return OnSomeMonitor(left, ReadTopEdge()) ? left : CW_USEDEFAULT;
 }
 
 bool MProfileWindowPos::GetSavableRect(RECT* rect) const {

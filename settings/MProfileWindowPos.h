@@ -3,7 +3,9 @@
 //
 // Reading gives CW_USEDEFAULT (let the platform choose) for a missing key and for a stored
 // position that would put the window's caption out of reach: a top outside
-// [-caption height, screen height), a left outside [-vertical scroll bar width, screen width).
+// [-caption height, screen height), a left outside [-vertical scroll bar width, screen width),
+// and a position whose corner lies on no monitor (a monitor that is gone, the part of the
+// screen below the shorter of two monitors): both edges then read CW_USEDEFAULT.
 // Saving (on every move of the window) skips a minimised or maximised window, and stores an edge
 // at or beyond the screen's right or bottom as CW_USEDEFAULT (-2147483648 in the file).
 #pragma once
@@ -38,6 +40,11 @@ public:
 private:
     // The stored value of `key`, or CW_USEDEFAULT unless low <= value < high.
     int32_t ReadEdge(const char* key, int32_t low, int32_t high) const;
+    // Each edge on its own, checked against the screen's size only.
+    int32_t ReadTopEdge() const;
+    int32_t ReadLeftEdge() const;
+    // Whether a window at (left, top) starts on a monitor (true when either is CW_USEDEFAULT).
+    static bool OnSomeMonitor(int32_t left, int32_t top);
     // The window's screen rectangle, when it exists and is neither minimised nor maximised.
     bool GetSavableRect(RECT* rect) const;
 

@@ -107,6 +107,10 @@ void SaverController::OnTimer(UINT_PTR id) {
         KillTimer(kSleepTimerId);
         Activate();
         return;
+    case kLayoutTimerId:
+        KillTimer(kLayoutTimerId);
+        LayOutAgain();
+        return;
     case kCornerTimerId:
         if (IsPointerInCorner(m_nActiveCorner)) {
             KillTimer(kCornerTimerId);
@@ -295,6 +299,29 @@ void SaverController::EndSaver() {
     delete saver;
 }
 
+void SaverController::OnDisplayChange() {
+    if (m_bActive)
+        SetTimer(kLayoutTimerId, 0);
+}
+
+void SaverController::LayOutAgain() {
+    if (!m_bActive || !m_pSaver)
+        return;
+    const UINT nameId = m_pSaver->GetNameId();
+    // The old window goes first: the new one then takes the front and the input as the saver's
+    // window does at activation.
+    EndSaver();
+    m_pSaver = CreateFullScreenSaver(nameId);
+    if (!m_pSaver) {
+        // Nothing may be left covering part of the screen with no way out: end as a dismissal.
+        EndRunningSaver();
+        return;
+    }
+    m_pSaver->SetInputForwarding(true);
+    m_pSaver->SetInputSink(this);
+    SetCursor(nullptr);
+}
+
 void SaverController::BringToFront(HWND hwnd) {
     if (!hwnd || !IsWindow(hwnd))
         return;
@@ -321,28 +348,35 @@ BOOL SaverController::IsPointerInCorner(int nCorner) {
         return FALSE;
     RECT client{};
     ::GetClientRect(m_hWnd, &client);
-    RECT zone = client;
-    switch (nCorner) {
-    case SaverSettings::kCornerTopLeft:
-        zone.right = client.left + kCornerZoneSize;
-        zone.bottom = client.top + kCornerZoneSize;
-        break;
-    case SaverSettings::kCornerTopRight:
-        zone.left = client.right - kCornerZoneSize;
-        zone.bottom = client.top + kCornerZoneSize;
-        break;
-    case SaverSettings::kCornerBottomRight:
-        zone.left = client.right - kCornerZoneSize;
-        zone.top = client.bottom - kCornerZoneSize;
-        break;
-    default: // bottom-left
-        zone.right = client.left + kCornerZoneSize;
-        zone.top = client.bottom - kCornerZoneSize;
-        break;
-    }
+    const RECT zone = CornerZone(client, nCorner);
     const DWORD pos = GetMessagePos();
     const POINT point{static_cast<short>(LOWORD(pos)), static_cast<short>(HIWORD(pos))};
     return PtInRect(&zone, point);
+}
+
+RECT SaverController::CornerZone(const RECT& area, int nCorner) {
+    const bool right =
+        nCorner == SaverSettings::kCornerTopRight || nCorner == SaverSettings::kCornerBottomRight;
+    const bool bottom =
+        nCorner == SaverSettings::kCornerBottomRight || nCorner == SaverSettings::kCornerBottomLeft;
+    RECT corner = area;
+    const POINT point{right ? area.right - 1 : area.left, bottom ? area.bottom - 1 : area.top};
+    if (!MonitorFromPoint(point, MONITOR_DEFAULTTONULL)) {
+        MONITORINFO info{};
+        info.cbSize = sizeof info;
+        if (GetMonitorInfoA(MonitorFromPoint(point, MONITOR_DEFAULTTONEAREST), &info))
+            corner = info.rcMonitor;
+    }
+    RECT zone = corner;
+    if (right)
+        zone.left = corner.right - kCornerZoneSize;
+    else
+        zone.right = corner.left + kCornerZoneSize;
+    if (bottom)
+        zone.top = corner.bottom - kCornerZoneSize;
+    else
+        zone.bottom = corner.top + kCornerZoneSize;
+    return zone;
 }
 
 // ---- Forwarded input -------------------------------------------------------------------------

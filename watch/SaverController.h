@@ -22,6 +22,16 @@
 // pointer back, saver destroyed, the window that was in the foreground before made active again,
 // the monitor's count reset and both timers started again.
 //
+// When the screen's size or its monitors change while the saver runs (its window hears of it
+// and tells the controller, OnDisplayChange), the saver is made again, of the same type, for the
+// new layout (timer 4, so the saver window is not ended inside its own message); if that fails
+// the saver ends as at a dismissal. The next activation uses the layout of its own time anyway.
+//
+// The corners are those of the controller's client rectangle, the whole screen as it was when
+// the controller was made. A corner that lies on no monitor (two monitors of different height
+// side by side leave one corner of the screen shown by neither) cannot be reached by the
+// pointer: the zone is then the same corner of the monitor nearest to it.
+//
 // The application's idle processing calls StepIdle, which animates the running saver.
 #pragma once
 
@@ -36,6 +46,8 @@ public:
     static constexpr UINT_PTR kIdleTimerId = 1;
     static constexpr UINT_PTR kSleepTimerId = 2;
     static constexpr UINT_PTR kCornerTimerId = 3;
+    // A one-shot that lays the running saver out again after the monitors changed.
+    static constexpr UINT_PTR kLayoutTimerId = 4;
     static constexpr UINT kCheckPeriodMs = 1000;
     // The command the sleep hot key sends.
     static constexpr UINT kSleepCommandId = 112;
@@ -90,6 +102,12 @@ public:
     void OnLButtonUp(UINT flags, POINT point) override;
     void OnMButtonUp(UINT flags, POINT point) override;
     void OnRButtonUp(UINT flags, POINT point) override;
+    // The saver window heard that the monitors changed: lay the saver out again (timer 4).
+    void OnDisplayChange() override;
+
+    // The 5 x 5 zone of corner `nCorner` (1 to 4) of `area`, moved to the same corner of the
+    // nearest monitor when the area's corner lies on none.
+    static RECT CornerZone(const RECT& area, int nCorner);
 
     // ---- State, for the owner and tests ----
     BOOL IsActive() const { return m_bActive; }
@@ -127,6 +145,8 @@ private:
     void EndRunningSaver();
     // Destroys the saver window if it still exists and deletes the saver.
     void EndSaver();
+    // Makes the running saver again, of the same type, for the monitors as they are now.
+    void LayOutAgain();
 
     ActivityMonitorLink m_link;
     SaverEffect* m_pSaver = nullptr;

@@ -21,6 +21,11 @@
 // running saver costs per second while nothing changes. StartSaverProgram alone knows which
 // program shows the saver (BENCH_APP_SAVER_HOST=1: saver-host, the saver loop alone).
 //
+// BENCH_APP_MONITORS=N runs everything on a screen of N monitors of 1920 x 1080 side by side
+// (`xrandr --setmonitor`; the Xvfb is N x 1920 wide): the saver then draws on every monitor,
+// so BM_Saver also reports `monitors` and `fps_per_monitor`, the rate of the requests that drew
+// on a monitor, for the slowest monitor (a request may draw on several).
+//
 // BM_Watching: wake-ups and CPU per second of orvane and velkkw16 while the main window is
 // minimised, against an idle process, quiet and while another client moves windows about.
 // BM_Startup: exec to the main window's first paint; the idle time-out and a request to the
@@ -42,6 +47,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <signal.h>
 #include <string>
 #include <systemd/sd-bus.h>
@@ -66,8 +72,20 @@
 
 namespace {
 
-constexpr int kScreenWidth = 1920;
-constexpr int kScreenHeight = 1080;
+constexpr int kMonitorWidth = 1920;
+constexpr int kMonitorHeight = 1080;
+// The bench's screen: BENCH_APP_MONITORS monitors side by side (1 by default).
+int g_monitors = 1;
+int g_screenWidth = kMonitorWidth;
+int g_screenHeight = kMonitorHeight;
+
+// The monitors of the screen as RandR takes them and as the simulated desktop takes them.
+std::vector<RECT> MonitorRects() {
+    std::vector<RECT> rects;
+    for (int i = 0; g_monitors > 1 && i < g_monitors; ++i)
+        rects.push_back(RECT{i * kMonitorWidth, 0, (i + 1) * kMonitorWidth, kMonitorHeight});
+    return rects;
+}
 constexpr double kMeasureSeconds = 5.0;
 constexpr double kPacingCapFps = 1000.0 / platform::kIdleFrameCapMs;
 // What a frame may cost beyond moving its bytes: "a fixed few microseconds".
@@ -241,7 +259,7 @@ unsigned long WaitForSaverWindow(pid_t pid, int timeoutMs) {
             for (unsigned long w : g_session->FindByClass("static")) {
                 auto geometry = g_session->Geometry(w);
                 if (g_session->WindowPid(w) == pid && g_session->Viewable(w) && geometry &&
-                    geometry->width == kScreenWidth && geometry->height == kScreenHeight) {
+                    geometry->width == g_screenWidth && geometry->height == g_screenHeight) {
                     found = w;
                     return true;
                 }
@@ -283,6 +301,8 @@ public:
         m_frames = 0;
         m_pixels = 0;
         m_times.clear();
+        m_monitorTimes.clear();
+        m_touched.clear();
     }
     // Takes in what the server has sent (`sync`: after it has carried out everything asked
     // before).
@@ -297,9 +317,19 @@ public:
                 continue;
             const auto& notify = reinterpret_cast<const XDamageNotifyEvent&>(event);
             m_pixels += static_cast<uint64_t>(notify.area.width) * notify.area.height;
+            const std::vector<RECT> monitors = Monitors();
+            for (size_t i = 0; i < monitors.size(); ++i)
+                if (notify.area.x < monitors[i].right &&
+                    notify.area.x + notify.area.width > monitors[i].left &&
+                    notify.area.y < monitors[i].bottom &&
+                    notify.area.y + notify.area.height > monitors[i].top)
+                    m_touched.insert(i);
             if (!notify.more) {
                 ++m_frames;
                 m_times.push_back(notify.timestamp);
+                for (size_t i : m_touched)
+                    m_monitorTimes[i].push_back(notify.timestamp);
+                m_touched.clear();
             }
         }
     }
@@ -307,10 +337,24 @@ public:
     uint64_t Frames() const { return m_frames; }
     uint64_t Pixels() const { return m_pixels; }
     // Frames per second while the effect moves: the gaps between frames, rests left out.
-    double MovingRate() const {
+    double MovingRate() const { return RateOf(m_times); }
+    // The same for the frames that drew on each monitor: the slowest monitor's rate.
+    double MovingRatePerMonitor() const {
+        double slowest = 0;
+        const size_t count = Monitors().size();
+        for (size_t i = 0; i < count; ++i) {
+            const auto it = m_monitorTimes.find(i);
+            const double rate = it == m_monitorTimes.end() ? 0.0 : RateOf(it->second);
+            slowest = i == 0 ? rate : std::min(slowest, rate);
+        }
+        return slowest;
+    }
+
+private:
+    static double RateOf(const std::vector<unsigned long>& times) {
         double gaps = 0, span = 0;
-        for (size_t i = 1; i < m_times.size(); ++i) {
-            const unsigned long gap = m_times[i] - m_times[i - 1];
+        for (size_t i = 1; i < times.size(); ++i) {
+            const unsigned long gap = times[i] - times[i - 1];
             if (gap < kRestGapMs) {
                 gaps += 1;
                 span += static_cast<double>(gap);
@@ -318,8 +362,13 @@ public:
         }
         return span > 0 ? gaps * 1000.0 / span : 0.0;
     }
-
-private:
+    // The monitors as screen rectangles (the whole screen for one).
+    static std::vector<RECT> Monitors() {
+        std::vector<RECT> monitors = MonitorRects();
+        if (monitors.empty())
+            monitors.push_back(RECT{0, 0, g_screenWidth, g_screenHeight});
+        return monitors;
+    }
     void Discard() {
         Display* display = g_session->Display();
         while (XPending(display)) {
@@ -333,7 +382,31 @@ private:
     uint64_t m_frames = 0;
     uint64_t m_pixels = 0;
     std::vector<unsigned long> m_times;
+    std::map<size_t, std::vector<unsigned long>> m_monitorTimes;
+    std::set<size_t> m_touched; // the monitors the request being reported drew on
 };
+
+// ---- The monitors
+// ---------------------------------------------------------------------------------
+
+// Splits the bench's screen into its monitors with xrandr (nothing to do for one).
+bool SetMonitors(const std::string& display) {
+    int i = 0;
+    for (const RECT& r : MonitorRects()) {
+        const std::string geometry = std::to_string(r.right - r.left) + "/508x" +
+                                     std::to_string(r.bottom - r.top) + "/286+" +
+                                     std::to_string(r.left) + "+" + std::to_string(r.top);
+        e2e::ChildProcess xrandr;
+        if (!xrandr.Start(
+                "/usr/bin/xrandr",
+                {"--setmonitor", "bench" + std::to_string(i), geometry, i == 0 ? "screen" : "none"},
+                {{"DISPLAY", display}}, false) ||
+            xrandr.WaitExit(10000) != 0)
+            return false;
+        ++i;
+    }
+    return true;
+}
 
 // ---- The bound
 // -----------------------------------------------------------------------------------
@@ -345,10 +418,13 @@ private:
 double ChangedBytesPerFrame(const std::string& effect) {
     constexpr int kFrames = 400;
     constexpr int kSteps = 4000;
-    headless::ResetDesktop(kScreenWidth, kScreenHeight);
+    headless::ResetDesktop(g_screenWidth, g_screenHeight);
+    headless::SetMonitors(MonitorRects());
+    headless::PumpUntilIdle();
     SaverSettings::ScreenSaver().Write(MString(effect.c_str()));
     SaverSettings::Speed().Write(0);
-    SaverEffect* saver = EffectFactory(nullptr, RECT{0, 0, kScreenWidth, kScreenHeight}, WS_POPUP);
+    SaverEffect* saver =
+        EffectFactory(nullptr, RECT{0, 0, g_screenWidth, g_screenHeight}, WS_POPUP);
     if (!saver)
         return 0;
     headless::PumpUntilIdle();
@@ -458,10 +534,12 @@ void BM_Saver(benchmark::State& state, const std::string& effect) {
         auto& c = state.counters;
         c["frames"] = frames;
         c["fps_cap"] = kPacingCapFps;
+        c["monitors"] = g_monitors;
         if (frames >= 2 && changedBytes > 0) {
             const double bound = 4 * memcpyMicros + kFixedMicros;
             const double perFrame = (ours + server) * 1e6 / frames;
             c["fps"] = counter.MovingRate();
+            c["fps_per_monitor"] = counter.MovingRatePerMonitor();
             c["cpu_us_per_frame"] = perFrame;
             c["ours_us_per_frame"] = ours * 1e6 / frames;
             c["xvfb_us_per_frame"] = server * 1e6 / frames;
@@ -677,7 +755,7 @@ unsigned long SaverWindowOf(pid_t pid) {
     for (unsigned long w : g_session->FindByClass("static")) {
         auto geometry = g_session->Geometry(w);
         if (g_session->WindowPid(w) == pid && g_session->Viewable(w) && geometry &&
-            geometry->width == kScreenWidth && geometry->height == kScreenHeight)
+            geometry->width == g_screenWidth && geometry->height == g_screenHeight)
             return w;
     }
     return 0;
@@ -814,7 +892,8 @@ std::optional<Clock::time_point> WaitForFirstPaint(Display* display, pid_t pid,
             XNextEvent(display, &event);
             if (event.type == CreateNotify) {
                 const XCreateWindowEvent& create = event.xcreatewindow;
-                if (fullScreen && (create.width != kScreenWidth || create.height != kScreenHeight))
+                if (fullScreen &&
+                    (create.width != g_screenWidth || create.height != g_screenHeight))
                     continue;
                 damages.push_back(XDamageCreate(display, create.window, XDamageReportNonEmpty));
                 XFlush(display);
@@ -967,11 +1046,17 @@ int main(int argc, char** argv) {
         SaverSettings::Initialize();
         CalTimeRef library(CalTimeRef::KeepTable::No);
 
+        if (const char* monitors = getenv("BENCH_APP_MONITORS"))
+            g_monitors = std::clamp(std::atoi(monitors), 1, 4);
+        g_screenWidth = g_monitors * kMonitorWidth;
         e2e::XvfbServer server;
         e2e::XSession session;
         e2e::PrivateSessionBus bus;
-        if (!server.Start(kScreenWidth, kScreenHeight)) {
+        if (!server.Start(g_screenWidth, g_screenHeight)) {
             std::fprintf(stderr, "bench_app: %s\n", server.Error().c_str());
+            status = 1;
+        } else if (!SetMonitors(server.Display())) {
+            std::fprintf(stderr, "bench_app: xrandr cannot set the monitors\n");
             status = 1;
         } else if (!session.Open(server.Display())) {
             std::fprintf(stderr, "bench_app: cannot open %s\n", server.Display().c_str());

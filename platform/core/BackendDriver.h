@@ -67,6 +67,11 @@ public:
 
     // ---- Screen and top-level windows ----
     virtual SIZE ScreenSize() = 0;
+    // The monitors the screen is shown on (screen coordinates, the primary first), as the
+    // display reports them; the core puts them in normal form (platform/core/Monitors.h). Empty:
+    // one monitor showing the whole screen. A backend that finds them changed calls
+    // platform::input::DisplayChanged.
+    virtual std::vector<RECT> Monitors() { return {}; }
     // True when all top-level windows draw into the one screen surface (headless): the core then
     // clips windows by the ones above them and repaints what a moved or hidden window uncovers.
     virtual bool SharesScreenSurface() const = 0;

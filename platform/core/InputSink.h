@@ -30,6 +30,9 @@ void Configured(HWND topLevel, const RECT& windowRect);
 void IconicChanged(HWND topLevel, bool iconic);
 // The window manager gave a top-level window the input focus (or took it away).
 void FocusChanged(HWND topLevel, bool focused);
+// The screen's size or its monitors changed (see platform/core/Monitors.h): every top-level
+// window is posted WM_DISPLAYCHANGE.
+void DisplayChanged();
 // The display is gone: end the message loop cleanly.
 void DisplayLost();
 

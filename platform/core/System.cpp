@@ -9,6 +9,7 @@
 
 #include "platform/core/BackendDriver.h"
 #include "platform/core/DisplayDensity.h"
+#include "platform/core/Monitors.h"
 #include "platform/core/Platform.h"
 #include "platform/core/WinUser.h"
 #include "platform/core/WindowSystem.h"
@@ -31,6 +32,20 @@ int GetSystemMetrics(int index) {
         return s.cx;
     case SM_CYSCREEN:
         return s.cy;
+    case SM_XVIRTUALSCREEN:
+        return platform::VirtualScreenRect().left;
+    case SM_YVIRTUALSCREEN:
+        return platform::VirtualScreenRect().top;
+    case SM_CXVIRTUALSCREEN: {
+        const RECT r = platform::VirtualScreenRect();
+        return r.right - r.left;
+    }
+    case SM_CYVIRTUALSCREEN: {
+        const RECT r = platform::VirtualScreenRect();
+        return r.bottom - r.top;
+    }
+    case SM_CMONITORS:
+        return static_cast<int>(platform::MonitorLayout().size());
     case SM_CYFULLSCREEN:
         return s.cy - platform::ScaleForDpi(18);
     case SM_CXVSCROLL:

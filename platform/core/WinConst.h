@@ -49,6 +49,7 @@
 #define WM_HELP 0x0053
 #define WM_CONTEXTMENU 0x007B
 #define WM_STYLECHANGED 0x007D
+#define WM_DISPLAYCHANGE 0x007E
 #define WM_GETICON 0x007F
 #define WM_SETICON 0x0080
 
@@ -316,6 +317,18 @@
 #define SM_CXEDGE 45
 #define SM_CYEDGE 46
 #define SM_CMOUSEBUTTONS 43
+#define SM_XVIRTUALSCREEN 76
+#define SM_YVIRTUALSCREEN 77
+#define SM_CXVIRTUALSCREEN 78
+#define SM_CYVIRTUALSCREEN 79
+#define SM_CMONITORS 80
+
+// MonitorFromPoint, MonitorFromRect and MonitorFromWindow: what a place on no monitor gives.
+#define MONITOR_DEFAULTTONULL 0x00000000
+#define MONITOR_DEFAULTTOPRIMARY 0x00000001
+#define MONITOR_DEFAULTTONEAREST 0x00000002
+// MONITORINFO dwFlags.
+#define MONITORINFOF_PRIMARY 0x00000001
 
 // ---- System colours --------------------------------------------------------------------------
 #define COLOR_SCROLLBAR 0

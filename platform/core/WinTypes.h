@@ -69,6 +69,7 @@ DECLARE_HANDLE(HRGN);
 DECLARE_HANDLE(HDC);
 DECLARE_HANDLE(HRSRC);
 DECLARE_HANDLE(HKEY);
+DECLARE_HANDLE(HMONITOR);
 typedef HINSTANCE HMODULE;
 typedef HICON HCURSOR;
 
@@ -97,6 +98,21 @@ struct RECT {
 };
 typedef RECT* LPRECT;
 typedef const RECT* LPCRECT;
+
+// A monitor's place on the screen (GetMonitorInfoA). rcWork is the part not kept by the
+// desktop's panels; this platform reports the whole monitor there too.
+struct MONITORINFO {
+    DWORD cbSize;
+    RECT rcMonitor;
+    RECT rcWork;
+    DWORD dwFlags;
+};
+typedef MONITORINFO* LPMONITORINFO;
+// The same with the display device's name ("\\.\DISPLAY1" ...).
+struct MONITORINFOEXA : MONITORINFO {
+    char szDevice[32];
+};
+typedef BOOL(CALLBACK* MONITORENUMPROC)(HMONITOR, HDC, LPRECT, LPARAM);
 
 struct MSG {
     HWND hwnd;

@@ -144,7 +144,29 @@ SHORT GetAsyncKeyState(int virtKey);
 BOOL MessageBeep(UINT type);
 
 // ---- System --------------------------------------------------------------------------------
+// SM_CXSCREEN/SM_CYSCREEN are the whole screen the program's windows live on (on X, the X
+// screen: every monitor of it together); SM_XVIRTUALSCREEN ... SM_CYVIRTUALSCREEN the bounding
+// box of its monitors, SM_CMONITORS their number.
 int GetSystemMetrics(int index);
+
+// ---- Monitors ------------------------------------------------------------------------------
+// The monitors the screen is shown on, as the display reports them (see platform/core/
+// Monitors.h). A monitor handle names one monitor of one layout: after the layout has changed
+// (WM_DISPLAYCHANGE) the old handles are no monitors any more and GetMonitorInfoA fails on them.
+// The monitor holding the point; with none: null, the primary or the nearest one (flags).
+HMONITOR MonitorFromPoint(POINT point, DWORD flags);
+// The monitor sharing the largest area with the rectangle; with none, as MonitorFromPoint.
+HMONITOR MonitorFromRect(LPCRECT rect, DWORD flags);
+// The monitor holding the largest part of the window (of a minimised window, where it would be
+// restored); null for a handle that is no window.
+HMONITOR MonitorFromWindow(HWND hwnd, DWORD flags);
+// Fills `info` (a MONITORINFO, or a MONITORINFOEXA as cbSize says); FALSE for a stale handle or
+// a cbSize of neither.
+BOOL GetMonitorInfoA(HMONITOR monitor, LPMONITORINFO info);
+// Calls `proc` for every monitor that meets `clip` (screen coordinates; null: every monitor)
+// with the part of the monitor inside it, until `proc` answers FALSE. Only a null device
+// context is taken: with one it returns FALSE and calls nothing.
+BOOL EnumDisplayMonitors(HDC dc, LPCRECT clip, MONITORENUMPROC proc, LPARAM data);
 DWORD GetSysColor(int index);
 DWORD GetVersion();
 

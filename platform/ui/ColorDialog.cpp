@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/DisplayDensity.h"
+#include "platform/core/Monitors.h"
 #include "platform/core/Platform.h"
 #include "platform/ui/CommonDialog.h"
 #include "platform/ui/Control.h"
@@ -467,10 +468,9 @@ void Init(HWND hwnd, ColorDialogState& s) {
     // Centred as it first shows.
     RECT wr;
     GetWindowRect(hwnd, &wr);
-    int w = wr.right - wr.left, h = wr.bottom - wr.top;
-    SetWindowPos(hwnd, nullptr, std::max(0, (GetSystemMetrics(SM_CXSCREEN) - w) / 2),
-                 std::max(0, (GetSystemMetrics(SM_CYSCREEN) - h) / 2), 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const POINT at = platform::CentredOn(platform::MonitorRectForOwner(GetWindow(hwnd, GW_OWNER)),
+                                         SIZE{wr.right - wr.left, wr.bottom - wr.top});
+    SetWindowPos(hwnd, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void FieldsChanged(HWND hwnd, ColorDialogState& s, int id) {

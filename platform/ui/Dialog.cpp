@@ -8,6 +8,7 @@
 #include <strings.h>
 
 #include "platform/core/DisplayDensity.h"
+#include "platform/core/Monitors.h"
 #include "platform/core/Platform.h"
 #include "platform/core/ResourceTable.h"
 #include "platform/ui/Control.h"
@@ -277,8 +278,10 @@ HWND CreateDialogInternal(HINSTANCE instance, const DialogTemplate* t, HWND pare
     int y = mapY(t->y);
     if (!child) {
         if (style & DS_CENTER) {
-            x = (GetSystemMetrics(SM_CXSCREEN) - w) / 2;
-            y = (GetSystemMetrics(SM_CYSCREEN) - h) / 2;
+            // On the monitor of the owner (or of the pointer), not across two of them.
+            const POINT at = platform::CentredOn(platform::MonitorRectForOwner(parent), SIZE{w, h});
+            x = at.x;
+            y = at.y;
         } else if (style & DS_CENTERMOUSE) {
             POINT p;
             GetCursorPos(&p);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/core/DisplayDensity.h"
+#include "platform/core/Monitors.h"
 #include "platform/ui/CommonDialog.h"
 #include "platform/ui/DialogManager.h"
 #include "platform/ui/Paint3d.h"
@@ -386,17 +387,15 @@ void Init(HWND hwnd, FileDialogState& s) {
     SendDlgItemMessageA(hwnd, edt1, EM_LIMITTEXT, MAX_PATH, 0);
     SetDlgItemTextA(hwnd, edt1, initialName.c_str());
     Navigate(hwnd, s, dir);
-    // Over the owner, or in the middle of the screen.
-    RECT wr, over{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    // Over the owner, or in the middle of its monitor (of the pointer's without one).
+    const RECT monitor = platform::MonitorRectForOwner(ofn.hwndOwner);
+    RECT wr, over = monitor;
     GetWindowRect(hwnd, &wr);
     if (ofn.hwndOwner && IsWindowVisible(ofn.hwndOwner) && !IsIconic(ofn.hwndOwner))
         GetWindowRect(ofn.hwndOwner, &over);
-    int w = wr.right - wr.left, h = wr.bottom - wr.top;
-    int x = std::clamp<int>(over.left + (over.right - over.left - w) / 2, 0,
-                            std::max(0, GetSystemMetrics(SM_CXSCREEN) - w));
-    int y = std::clamp<int>(over.top + (over.bottom - over.top - h) / 2, 0,
-                            std::max(0, GetSystemMetrics(SM_CYSCREEN) - h));
-    SetWindowPos(hwnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const POINT at =
+        platform::CentredOver(over, monitor, SIZE{wr.right - wr.left, wr.bottom - wr.top});
+    SetWindowPos(hwnd, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void DrawItem(HWND hwnd, const DRAWITEMSTRUCT& dis) {

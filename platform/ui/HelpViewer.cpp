@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/DisplayDensity.h"
+#include "platform/core/Monitors.h"
 #include "platform/core/Platform.h"
 #include "platform/ui/DialogManager.h"
 #include "platform/ui/HelpFile.h"
@@ -465,10 +466,10 @@ INT_PTR CALLBACK SearchProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         EnableWindow(GetDlgItem(hwnd, kGoTo), FALSE);
         RECT wr;
         GetWindowRect(hwnd, &wr);
-        int w = wr.right - wr.left, h = wr.bottom - wr.top;
-        SetWindowPos(hwnd, nullptr, std::max(0, (GetSystemMetrics(SM_CXSCREEN) - w) / 2),
-                     std::max(0, (GetSystemMetrics(SM_CYSCREEN) - h) / 2), 0, 0,
-                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        const POINT at =
+            platform::CentredOn(platform::MonitorRectForOwner(GetWindow(hwnd, GW_OWNER)),
+                                SIZE{wr.right - wr.left, wr.bottom - wr.top});
+        SetWindowPos(hwnd, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         return TRUE;
     }
     case WM_COMMAND: {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/DisplayDensity.h"
+#include "platform/core/Monitors.h"
 #include "platform/ui/DialogManager.h"
 #include "platform/ui/Paint3d.h"
 
@@ -138,9 +139,10 @@ void Layout(HWND dialog, MessageBoxData& data) {
     DWORD ex = static_cast<DWORD>(GetWindowLongA(dialog, GWL_EXSTYLE));
     AdjustWindowRectEx(&wr, ws, FALSE, ex);
     int w = wr.right - wr.left, h = wr.bottom - wr.top;
-    // Centred on the screen.
-    SetWindowPos(dialog, nullptr, (GetSystemMetrics(SM_CXSCREEN) - w) / 2,
-                 (GetSystemMetrics(SM_CYSCREEN) - h) / 2, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
+    // Centred on the monitor of the owner (or of the pointer).
+    const POINT at =
+        platform::CentredOn(platform::MonitorRectForOwner(GetWindow(dialog, GW_OWNER)), SIZE{w, h});
+    SetWindowPos(dialog, nullptr, at.x, at.y, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
     int defId = data.buttons[static_cast<size_t>(data.defaultIndex)].id;
     SendMessageA(dialog, DM_SETDEFID, static_cast<WPARAM>(defId), 0);
     if (auto* state = platform::ui::DialogOf(dialog))

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Monitors.h"
 #include "platform/core/ResourceTable.h"
 #include "platform/ui/DialogManager.h"
 #include "platform/ui/Paint3d.h"
@@ -330,15 +331,13 @@ INT_PTR PropertySheetA(LPCPROPSHEETHEADERA header) {
     // Centred over the owner, or on the screen.
     RECT wr;
     GetWindowRect(hwnd, &wr);
-    RECT over{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    const RECT monitor = platform::MonitorRectForOwner(owner);
+    RECT over = monitor;
     if (owner && IsWindowVisible(owner) && !IsIconic(owner))
         GetWindowRect(owner, &over);
-    int w = wr.right - wr.left, h = wr.bottom - wr.top;
-    int cx = std::clamp<int>(over.left + (over.right - over.left - w) / 2, 0,
-                             std::max(0, GetSystemMetrics(SM_CXSCREEN) - w));
-    int cy = std::clamp<int>(over.top + (over.bottom - over.top - h) / 2, 0,
-                             std::max(0, GetSystemMetrics(SM_CYSCREEN) - h));
-    SetWindowPos(hwnd, nullptr, cx, cy, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const POINT at =
+        platform::CentredOver(over, monitor, SIZE{wr.right - wr.left, wr.bottom - wr.top});
+    SetWindowPos(hwnd, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     if (!s.modal) {
         ShowWindow(hwnd, SW_SHOWNORMAL);
         sheet.release();

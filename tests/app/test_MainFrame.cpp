@@ -139,6 +139,33 @@ TEST_F(MainFrameTest, AnOffScreenPositionIsIgnored) {
     EXPECT_GE(r.left, 0);
 }
 
+TEST_F(MainFrameTest, AWindowOnAMonitorThatGoesMovesOntoOneThatStays) {
+    headless::SetScreenSize(1280, 480);
+    headless::SetMonitors({{0, 0, 640, 480}, {640, 0, 1280, 480}});
+    WriteSetting("Left", "900");
+    WriteSetting("Top", "100");
+    ASSERT_TRUE(Start());
+    RECT r;
+    GetWindowRect(Frame()->m_hWnd, &r);
+    ASSERT_EQ(r.left, 900);
+    const LONG width = r.right - r.left;
+
+    headless::SetMonitors({{0, 0, 640, 480}});
+    headless::PumpUntilIdle();
+    GetWindowRect(Frame()->m_hWnd, &r);
+    EXPECT_EQ(r.right, 640);
+    EXPECT_EQ(r.right - r.left, width);
+    EXPECT_EQ(r.top, 100);
+    EXPECT_EQ(ReadSetting("Left"), std::to_string(640 - width));
+    Exit();
+
+    // A stored place on the monitor that has gone is off-screen.
+    WriteSetting("Left", "900");
+    ASSERT_TRUE(Start());
+    GetWindowRect(Frame()->m_hWnd, &r);
+    EXPECT_LT(r.left, 640);
+}
+
 // Another program ends the family (FX_KILL_APPS) while a modal dialog of ours is open: the
 // dialog is cancelled first and the main window closes once its loop has returned, so nothing
 // the caller of the loop uses (the panel, its preview, the controller) is gone under it.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "drawing/ScratchBitmapPool.h"
 #include "platform/Win.h"
 #include "platform/backend/headless/Headless.h"
@@ -27,6 +29,28 @@ TEST_F(ScratchBitmapPoolTest, AFifthBitmapInUseIsRefused) {
     EXPECT_EQ(m_pool.Acquire(50, 40), nullptr);
     EXPECT_TRUE(m_pool.Release(held[2]));
     EXPECT_EQ(m_pool.Acquire(50, 40), held[2]);
+}
+
+TEST_F(ScratchBitmapPoolTest, ExtraSlotsHoldMoreAndGoOnceFree) {
+    m_pool.SetExtraSlots(2);
+    ASSERT_EQ(m_pool.SlotCount(), 6);
+    std::vector<HBITMAP> held;
+    for (int i = 0; i < 6; ++i) {
+        held.push_back(m_pool.Acquire(50, 40));
+        ASSERT_NE(held.back(), nullptr) << i;
+    }
+    EXPECT_EQ(m_pool.Acquire(50, 40), nullptr);
+    const size_t objects = headless::LiveGdiObjectCount();
+    // The last slot is still in use: only the free one before it could go, and none does, as
+    // slots go from the end.
+    EXPECT_TRUE(m_pool.Release(held[4]));
+    m_pool.SetExtraSlots(0);
+    EXPECT_EQ(m_pool.SlotCount(), 6);
+    EXPECT_TRUE(m_pool.Release(held[5]));
+    m_pool.SetExtraSlots(0);
+    EXPECT_EQ(m_pool.SlotCount(), 4);
+    EXPECT_EQ(headless::LiveGdiObjectCount(), objects - 2);
+    EXPECT_FALSE(m_pool.Release(held[5]));
 }
 
 TEST_F(ScratchBitmapPoolTest, EmptySizesAreRefused) {

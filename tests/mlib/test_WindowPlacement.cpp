@@ -92,6 +92,41 @@ TEST_F(WindowPlacementTest, CentresOnTheScreenWithoutAVisibleParent) {
     EXPECT_EQ(Rect(other).top, 215);
 }
 
+TEST_F(WindowPlacementTest, OnSeveralMonitorsTheScreenIsTheMonitorOfTheOwnerOrPointer) {
+    // 1280 x 480: two 640 x 480 monitors side by side.
+    headless::SetScreenSize(1280, 480);
+    headless::SetMonitors({{0, 0, 640, 480}, {640, 0, 1280, 480}});
+    struct Case {
+        const char* what;
+        int ownerX;     // -1: no owner
+        bool visible;   // the owner's
+        int pointerX;
+        POINT expected; // with bOverParent false, or an owner that is hidden
+    };
+    const Case cases[] = {
+        {"hidden owner on the right", 900, false, 10, {640 + 270, 215}},
+        {"hidden owner on the left", 10, false, 1000, {270, 215}},
+        {"no owner, pointer on the right", -1, true, 1000, {640 + 270, 215}},
+        {"no owner, pointer on the left", -1, true, 10, {270, 215}},
+    };
+    for (const Case& c : cases) {
+        headless::MovePointer(c.pointerX, 100);
+        HWND owner = c.ownerX >= 0 ? Popup(c.ownerX, 100, 100, 100, nullptr, c.visible) : nullptr;
+        HWND window = Popup(0, 0, 100, 50, owner);
+        CentreWindow(window, true);
+        EXPECT_EQ(Rect(window).left, c.expected.x) << c.what;
+        EXPECT_EQ(Rect(window).top, c.expected.y) << c.what;
+        DestroyWindow(window);
+        if (owner)
+            DestroyWindow(owner);
+    }
+    // Over a visible owner near the edge between the monitors, it stays on the owner's monitor.
+    HWND owner = Popup(600, 100, 30, 30);
+    HWND window = Popup(0, 0, 200, 100, owner);
+    CentreWindow(window, true);
+    EXPECT_EQ(Rect(window).right, 640);
+}
+
 TEST_F(WindowPlacementTest, ACentredChildIsPlacedInItsParentsCoordinates) {
     HWND parent = Popup(200, 100, 300, 200);
     HWND child = CreateWindowExA(0, "static", "", WS_CHILD | WS_VISIBLE, 0, 0, 100, 50, parent,

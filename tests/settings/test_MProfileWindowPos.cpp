@@ -86,6 +86,32 @@ TEST_F(MProfileWindowPosTest, ReadingAcceptsOnlyReachablePositions) {
     EXPECT_EQ(m_position.ReadLeft(), CW_USEDEFAULT);
 }
 
+TEST_F(MProfileWindowPosTest, APositionOnNoMonitorIsOffScreen) {
+    // 1600 x 600: 800 x 600 on the left, 800 x 480 on the right.
+    headless::SetScreenSize(1600, 600);
+    headless::SetMonitors({{0, 0, 800, 600}, {800, 0, 1600, 480}});
+    struct Case {
+        int32_t left, top;
+        bool kept;
+    } cases[] = {
+        {100, 500, true},   {900, 100, true},  {900, 479, true},  {900, 480, false},
+        {1500, 550, false}, {-10, 590, true},  {1599, -5, true},
+    };
+    for (const auto& c : cases) {
+        Store("Left", std::to_string(c.left).c_str());
+        Store("Top", std::to_string(c.top).c_str());
+        EXPECT_EQ(m_position.ReadLeft(), c.kept ? c.left : CW_USEDEFAULT) << c.left << "," << c.top;
+        EXPECT_EQ(m_position.ReadTop(), c.kept ? c.top : CW_USEDEFAULT) << c.left << "," << c.top;
+    }
+    // A monitor that has gone takes its windows' stored places with it.
+    Store("Left", "1000");
+    Store("Top", "100");
+    EXPECT_EQ(m_position.ReadLeft(), 1000);
+    headless::SetMonitors({{0, 0, 800, 600}});
+    EXPECT_EQ(m_position.ReadLeft(), CW_USEDEFAULT);
+    EXPECT_EQ(m_position.ReadTop(), CW_USEDEFAULT);
+}
+
 TEST_F(MProfileWindowPosTest, SavesTheWindowsEdges) {
     MoveWindow(m_window, 120, 80, 200, 150, TRUE);
     m_position.Save();

@@ -3,11 +3,12 @@
 // and the 5-pixel rule, the previous foreground window, the mouse corners and the sleep hot key.
 #include "platform/core/DesktopSaver.h"
 
-#include <string>
 #include "tests/watch/WatchTestSupport.h"
+#include <string>
 
 #include "platform/core/Platform.h"
 #include "platform/core/WindowSystem.h"
+#include "saver/MonitorLayoutEffect.h"
 #include "saver/SaverEffect.h"
 
 namespace {
@@ -591,6 +592,88 @@ TEST_F(SaverControllerTest, TheZonesStayWhereTheScreenEndedWhenTheControllerWasM
     Move(637, 477);
     headless::AdvanceClock(1000);
     EXPECT_TRUE(c.IsActive());
+}
+
+TEST_F(SaverControllerTest, ACornerOnNoMonitorIsTheNearestMonitorsCorner) {
+    // A 1600 x 600 screen: 800 x 600 on the left, 800 x 480 on the right. The right corners of
+    // the bottom edge lie below the right monitor, where the pointer never goes.
+    headless::SetScreenSize(1600, 600);
+    headless::SetMonitors({{0, 0, 800, 600}, {800, 0, 1600, 480}});
+    struct Case {
+        int corner;
+        RECT zone;
+    };
+    const Case cases[] = {
+        {1, {0, 0, 5, 5}},
+        {2, {1595, 0, 1600, 5}},
+        {3, {1595, 475, 1600, 480}},
+        {4, {0, 595, 5, 600}},
+    };
+    const RECT screen{0, 0, 1600, 600};
+    for (const Case& t : cases) {
+        const RECT zone = SaverController::CornerZone(screen, t.corner);
+        EXPECT_EQ(zone.left, t.zone.left) << "corner " << t.corner;
+        EXPECT_EQ(zone.top, t.zone.top) << "corner " << t.corner;
+        EXPECT_EQ(zone.right, t.zone.right) << "corner " << t.corner;
+        EXPECT_EQ(zone.bottom, t.zone.bottom) << "corner " << t.corner;
+    }
+}
+
+TEST_F(SaverControllerTest, TheBottomRightCornerBelowAShortMonitorIsReachedOnIt) {
+    headless::SetScreenSize(1600, 600);
+    headless::SetMonitors({{0, 0, 800, 600}, {800, 0, 1600, 480}});
+    WriteSetting("ActiveCorner", "3");
+    SaverController& c = StartController();
+    Move(1597, 477);
+    headless::AdvanceClock(1000);
+    EXPECT_TRUE(c.IsActive());
+}
+
+TEST_F(SaverControllerTest, ARunningSaverIsLaidOutAgainWhenTheMonitorsChange) {
+    WriteSetting("ScreenSaver", "Centered");
+    SaverController& c = StartWithShortTimeout();
+    ActivateByTimeout(c);
+    ASSERT_EQ(dynamic_cast<MonitorLayoutEffect*>(c.GetSaver()), nullptr);
+    const DWORD activated = c.GetActivationTick();
+
+    // A second monitor comes: the saver is made again, one effect per monitor, of the same type.
+    headless::SetScreenSize(1280, 480);
+    headless::SetMonitors({{0, 0, 640, 480}, {640, 0, 1280, 480}});
+    headless::AdvanceClock(20);
+    auto* layout = dynamic_cast<MonitorLayoutEffect*>(c.GetSaver());
+    ASSERT_NE(layout, nullptr);
+    EXPECT_TRUE(c.IsActive());
+    EXPECT_EQ(layout->GetNameId(), 1034u);
+    ASSERT_EQ(layout->GetMonitorEffects().size(), 2u);
+    RECT r{};
+    GetWindowRect(SaverWindow(c), &r);
+    EXPECT_EQ(r.right, 1280);
+    EXPECT_TRUE(layout->IsInputForwarding());
+    EXPECT_EQ(layout->GetInputSink(), &c);
+    EXPECT_EQ(c.GetActivationTick(), activated);
+    EXPECT_EQ(GetCursor(), nullptr);
+
+    // It goes again: one monitor showing the whole screen gets the plain effect.
+    headless::SetScreenSize(640, 480);
+    headless::SetMonitors({});
+    headless::AdvanceClock(20);
+    ASSERT_NE(c.GetSaver(), nullptr);
+    EXPECT_EQ(dynamic_cast<MonitorLayoutEffect*>(c.GetSaver()), nullptr);
+    EXPECT_EQ(c.GetSaver()->GetNameId(), 1034u);
+    GetWindowRect(SaverWindow(c), &r);
+    EXPECT_EQ(r.right, 640);
+
+    // Laid out on two monitors again, input on a monitor's window still dismisses it after the
+    // grace period: the saver ends inside that window's own message.
+    headless::SetScreenSize(1280, 480);
+    headless::SetMonitors({{0, 0, 640, 480}, {640, 0, 1280, 480}});
+    headless::AdvanceClock(20);
+    ASSERT_NE(dynamic_cast<MonitorLayoutEffect*>(c.GetSaver()), nullptr);
+    AdvanceTo(activated, 2000);
+    Move(900, 100);
+    Move(950, 150);
+    EXPECT_FALSE(c.IsActive());
+    EXPECT_EQ(c.GetSaver(), nullptr);
 }
 
 // ---- The sleep hot key --------------------------------------------------------------------------

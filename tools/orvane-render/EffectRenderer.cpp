@@ -105,6 +105,8 @@ bool EffectRenderer::Render(const RenderJob& job, std::vector<std::string>* writ
 
 bool EffectRenderer::Render(const RenderJob& job, const Capture& capture, std::string* error) {
     headless::ResetDesktop(job.screenWidth, job.screenHeight);
+    headless::SetMonitors(job.monitors);
+    headless::PumpUntilIdle();
     headless::SetLocalTime(job.now);
     PaintDesktop(job.screenWidth, job.screenHeight);
     SaverSettings::ScreenSaver().Write(job.effect.c_str());

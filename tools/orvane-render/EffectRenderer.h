@@ -25,6 +25,7 @@ struct RenderJob {
                          // boundary, the capture seeing the step due at its moment
     std::string out;     // FILE.png; with several frames FILE-0000.png, FILE-0001.png, ...
     std::time_t now = 0; // local date and time on the desktop when the effect starts
+    std::vector<RECT> monitors; // the screen's monitors; empty: one showing all of it
 };
 
 class EffectRenderer {

@@ -1,7 +1,9 @@
 #include "RenderOptions.h"
 
 #include "platform/core/DisplayDensity.h"
+#include "platform/core/Monitors.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -66,7 +68,8 @@ bool ParseLocalTime(const std::string& text, std::time_t* when) {
 }
 
 const char* RenderUsage() {
-    return "usage: orvane-render --effect NAME --size WxH [--preview WxH] [--set Key=Value]...\n"
+    return "usage: orvane-render --effect NAME --size WxH [--monitors WxH+X+Y,...]\n"
+           "         [--preview WxH] [--set Key=Value]...\n"
            "         [--at MS] [--now \"YYYY-MM-DD HH:MM:SS\"] [--frames N --every MS]\n"
            "         [--config DIR] --out FILE.png\n"
            "       orvane-render --gallery DIR [--now ...] [--set ...] [--config DIR]\n"
@@ -82,6 +85,10 @@ const char* RenderUsage() {
            "a temporary one otherwise. --frames N writes FILE-0000.png ... FILE-(N-1).png, MS\n"
            "apart. --gallery writes every effect at 640x480, at 1920x1080 and as a preview\n"
            "into DIR and prints the paths.\n"
+           "--monitors shows the screen on several monitors, given as X geometries (e.g.\n"
+           "800x600+0+0,800x600+800+0, the primary first): the full-screen saver is laid out\n"
+           "on each as on a screen of its own; without --size the screen is as large as the\n"
+           "monitors together.\n"
            "--window renders one of the program's own windows as it shows it on a WxH screen\n"
            "(default 640x480): the main window after MS virtual milliseconds (default 1000),\n"
            "the Setup dialog or the About sheet. --ini FILE starts from the settings in FILE\n"
@@ -163,6 +170,17 @@ std::optional<RenderOptions> ParseRenderOptions(int argc, const char* const* arg
                 return fail("--dpi needs dots per inch from " + std::to_string(platform::kMinDpi) +
                             " to " + std::to_string(platform::kMaxDpi));
             options.dpi = static_cast<int>(dpi);
+        } else if (arg == "--monitors") {
+            const auto list = value(&v) ? platform::ParseMonitorList(v) : std::nullopt;
+            if (!list)
+                return fail("--monitors needs WxH+X+Y,... e.g. 800x600+0+0,800x600+800+0");
+            options.monitors.clear();
+            for (const RECT& r : *list) {
+                if (r.left < 0 || r.top < 0 || r.right > kMaxSide || r.bottom > kMaxSide)
+                    return fail("--monitors must lie within 0 to " + std::to_string(kMaxSide));
+                options.monitors.push_back(
+                    RenderOptions::Monitor{r.left, r.top, r.right - r.left, r.bottom - r.top});
+            }
         } else if (arg == "--out") {
             if (!value(&options.out) || options.out.empty())
                 return fail("--out needs a file name");
@@ -193,6 +211,13 @@ std::optional<RenderOptions> ParseRenderOptions(int argc, const char* const* arg
         return options;
     if (options.effect.empty())
         return fail("--effect is required (see --list)");
+    if (!sawSize && !options.monitors.empty()) {
+        for (const RenderOptions::Monitor& m : options.monitors) {
+            options.width = std::max(options.width, m.x + m.width);
+            options.height = std::max(options.height, m.y + m.height);
+        }
+        sawSize = true;
+    }
     if (!sawSize)
         return fail("--size is required");
     if (options.out.empty())

@@ -1,6 +1,7 @@
 // The command line of orvane-render, parsed and checked.
 //
-//   orvane-render --effect NAME --size WxH [--preview WxH] [--set Key=Value]... [--at MS]
+//   orvane-render --effect NAME --size WxH [--monitors WxH+X+Y,...] [--preview WxH]
+//                 [--set Key=Value]... [--at MS]
 //                 [--now "YYYY-MM-DD HH:MM:SS"] [--frames N --every MS] [--config DIR]
 //                 --out FILE.png
 //   orvane-render --gallery DIR [--now ...] [--set ...] [--config DIR]
@@ -37,6 +38,12 @@ struct RenderOptions {
     std::string iniFile; // --ini: settings to start from, copied, never changed
     bool sawAt = false;
     int dpi = 0; // --dpi: the desktop's density; 0 leaves it to ORVANE_DPI (else 96)
+    // --monitors: the screen's monitors (x, y, width, height each), the primary first; empty:
+    // one monitor showing the whole screen.
+    struct Monitor {
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+    std::vector<Monitor> monitors;
 };
 
 // Parses argv. On a bad command line returns nothing and sets `error` to a one-line message.

@@ -218,6 +218,8 @@ int main(int argc, char** argv) {
         job.atMs = options.atMs;
         job.frames = options.frames;
         job.everyMs = options.everyMs;
+        for (const RenderOptions::Monitor& m : options.monitors)
+            job.monitors.push_back(RECT{m.x, m.y, m.x + m.width, m.y + m.height});
         job.out = options.out;
         job.now = now;
         std::vector<std::string> written;

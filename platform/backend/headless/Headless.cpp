@@ -37,7 +37,15 @@ void ResetDesktop(int width, int height, DWORD startTick) {
     platform::SetBackend(std::make_unique<HeadlessBackend>(width, height, startTick));
 }
 
-void SetScreenSize(int width, int height) { Desk().Resize(width, height); }
+void SetScreenSize(int width, int height) {
+    Desk().Resize(width, height);
+    platform::input::DisplayChanged();
+}
+
+void SetMonitors(const std::vector<RECT>& monitors) {
+    Desk().SetMonitors(monitors);
+    platform::input::DisplayChanged();
+}
 
 void SetDpi(int dpi) {
     Desk().SetDpi(dpi);

@@ -17,8 +17,20 @@ namespace headless {
 // gone, the tick counter is at `startTick` and local time at 2026-01-15 12:00:00 UTC.
 void ResetDesktop(int width = 640, int height = 480, DWORD startTick = 1000);
 
-// Changes the screen size (SM_CXSCREEN / SM_CYSCREEN follow).
+// Changes the screen size (SM_CXSCREEN / SM_CYSCREEN follow); the program's top-level windows
+// are posted WM_DISPLAYCHANGE.
 void SetScreenSize(int width, int height);
+
+// The environment variable that gives a new simulated desktop its monitors, as X geometries
+// separated by commas ("800x600+0+0,800x600+800+0", the primary first; see
+// platform::ParseMonitorList); without it, or with a list that cannot be read, one monitor shows
+// the whole screen.
+constexpr const char* kMonitorsVariable = "ORVANE_MONITORS";
+
+// Sets the simulated monitors (screen coordinates, the primary first; empty: one monitor, the
+// whole screen), as RandR reports them on a real display: the core puts them in normal form
+// (platform/core/Monitors.h). The program's top-level windows are posted WM_DISPLAYCHANGE.
+void SetMonitors(const std::vector<RECT>& monitors);
 
 // The environment variable that gives a new simulated desktop its density (dots per inch, read
 // as a desktop's Xft.dpi is: rounded; outside 72 to 480 ignored); without it, 96.

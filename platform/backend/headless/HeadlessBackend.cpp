@@ -10,6 +10,7 @@
 #include "platform/backend/headless/Headless.h"
 #include "platform/core/DisplayDensity.h"
 #include "platform/core/InputSink.h"
+#include "platform/core/Monitors.h"
 #include "platform/core/WaitSource.h"
 #include "platform/core/WinUser.h"
 #include "platform/core/WindowSystem.h"
@@ -37,6 +38,9 @@ HeadlessBackend::HeadlessBackend(int width, int height, uint64_t startTick)
     // The simulated desktop's density setting, as Xft.dpi is a real desktop's.
     if (const char* dpi = getenv(kDpiVariable))
         m_dpi = platform::ParseDpiSetting(dpi).value_or(platform::kDefaultDpi);
+    // Its monitors, written as X geometries; a list that cannot be read leaves one monitor.
+    if (const char* monitors = getenv(kMonitorsVariable))
+        m_monitors = platform::ParseMonitorList(monitors).value_or(std::vector<RECT>{});
 }
 
 void HeadlessBackend::SetDpi(int dpi) {

@@ -28,6 +28,7 @@ public:
     void PollEvents() override {}
 
     SIZE ScreenSize() override { return SIZE{m_screen.Get().width, m_screen.Get().height}; }
+    std::vector<RECT> Monitors() override { return m_monitors; }
     bool SharesScreenSurface() const override { return true; }
     bool DecoratesTopLevels() const override { return false; }
     int LogicalDpi() const override { return m_dpi; }
@@ -56,6 +57,8 @@ public:
 
     // ---- Script side ----
     void Resize(int width, int height);
+    // The simulated monitors (empty: one, the whole screen).
+    void SetMonitors(const std::vector<RECT>& monitors) { m_monitors = monitors; }
     // The desktop's density, clamped to kMinDpi..kMaxDpi (platform/core/DisplayDensity.h).
     void SetDpi(int dpi);
     void Advance(uint64_t ms) { m_now += ms; }
@@ -101,6 +104,7 @@ private:
     int m_beeps = 0;
     bool m_userSession = false;
     int m_dpi = 96;
+    std::vector<RECT> m_monitors;
     std::set<int> m_saverHolds;
     int m_nextSaverHold = 1;
 };

@@ -9,6 +9,7 @@
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput2.h>
+#include <X11/extensions/Xrandr.h>
 #include <X11/extensions/scrnsaver.h>
 #include <algorithm>
 #include <cerrno>
@@ -90,6 +91,15 @@ X11Backend::X11Backend(std::unique_ptr<X11Connection> connection)
     // is raised, mapped or focused (the window manager keeps its lists there), and nothing here
     // reads them, so being told would wake a program that only watches for nothing.
     XSelectInput(m_display, m_root, StructureNotifyMask);
+    // Monitors come and go (a laptop's lid, `xrandr --setmonitor`) without the root changing.
+    int randrEvent = 0, randrError = 0;
+    if (XRRQueryExtension(m_display, &randrEvent, &randrError)) {
+        m_randrEventBase = randrEvent;
+        XRRSelectInput(m_display, m_root,
+                       RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask |
+                           RROutputChangeNotifyMask);
+    }
+    m_x->Monitors();
 
     // An unmapped window that receives answers to our sends and owns the names we hold.
     XSetWindowAttributes attrs{};

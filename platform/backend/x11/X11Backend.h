@@ -56,6 +56,8 @@ public:
     void PollEvents() override;
 
     SIZE ScreenSize() override { return m_screenSize; }
+    // The monitors of X11Connection::Monitors, read again at every RandR change.
+    std::vector<RECT> Monitors() override;
     bool SharesScreenSurface() const override { return false; }
     bool CoalescesTimers() const override { return true; }
     bool DecoratesTopLevels() const override { return true; }
@@ -194,6 +196,10 @@ private:
 
     // ---- Input, focus and grabs (X11BackendInput.cpp) ----
     void HandleEvent(_XEvent& event);
+    // A RandR event (of a changed screen, output or monitor) or the root's new size: reads the
+    // screen size and the monitors again and tells the core when either changed. False for an
+    // event of something else.
+    bool HandleDisplayChange(_XEvent& event);
     void HandleKey(_XEvent& event, TopLevel* tl);
     void HandleButton(_XEvent& event);
     // Hands the keyboard's real state to the core: the given 32-byte key vector, or the
@@ -268,6 +274,8 @@ private:
     std::unique_ptr<X11ScreenCovers> m_screenCovers;
     std::unique_ptr<X11Selections> m_selections;
     int m_xiOpcode = -1;
+    // The first RandR event number; -1 without RandR.
+    int m_randrEventBase = -1;
     uint64_t m_lastRawInput = 0;
 
     std::set<std::string> m_heldNames;

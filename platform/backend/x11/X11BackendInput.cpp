@@ -7,6 +7,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/cursorfont.h>
+#include <X11/extensions/Xrandr.h>
 
 #include "platform/backend/x11/KeyTable.h"
 #include "platform/backend/x11/X11BackendShared.h"
@@ -198,6 +199,34 @@ void X11Backend::CaptureChanged(HWND capture) {
 
 // ---- Events -----------------------------------------------------------------------------------
 
+std::vector<RECT> X11Backend::Monitors() {
+    std::vector<RECT> list;
+    for (const MonitorArea& m : m_x->Monitors())
+        list.push_back(RECT{m.x, m.y, m.x + m.width, m.y + m.height});
+    return list;
+}
+
+bool X11Backend::HandleDisplayChange(XEvent& event) {
+    const bool randr =
+        m_randrEventBase >= 0 && (event.type == m_randrEventBase + RRScreenChangeNotify ||
+                                  event.type == m_randrEventBase + RRNotify);
+    const bool rootResized = event.type == ConfigureNotify && event.xany.window == m_root;
+    if (!randr && !rootResized)
+        return false;
+    if (event.type == m_randrEventBase + RRScreenChangeNotify)
+        XRRUpdateConfiguration(&event);
+    const SIZE before = m_screenSize;
+    if (rootResized)
+        m_screenSize = SIZE{event.xconfigure.width, event.xconfigure.height};
+    else
+        m_screenSize =
+            SIZE{DisplayWidth(m_display, m_x->Screen()), DisplayHeight(m_display, m_x->Screen())};
+    const bool monitorsChanged = m_x->RereadMonitors();
+    if (monitorsChanged || before.cx != m_screenSize.cx || before.cy != m_screenSize.cy)
+        platform::input::DisplayChanged();
+    return true;
+}
+
 void X11Backend::HandleEvent(XEvent& event) {
     if (m_saverWatch->HandleEvent(event))
         return;
@@ -226,11 +255,11 @@ void X11Backend::HandleEvent(XEvent& event) {
         HandleClientMessage(event);
         return;
     }
+    if (HandleDisplayChange(event))
+        return;
     if (event.xany.window == m_root) {
         if (event.type == KeyPress)
             HandleKey(event, nullptr);
-        else if (event.type == ConfigureNotify)
-            m_screenSize = SIZE{event.xconfigure.width, event.xconfigure.height};
         return;
     }
     if (m_selections->HandleEvent(event))

@@ -3,6 +3,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xinerama.h>
 #include <X11/extensions/Xrandr.h>
 #include <cstring>
 #include <time.h>
@@ -159,16 +160,66 @@ bool X11Connection::HasWindowManager() {
     return m_hasWm;
 }
 
-int X11Connection::MonitorCount() {
+namespace {
+
+std::vector<MonitorArea> ReadRandrMonitors(::Display* display, ::Window root) {
     int event = 0, error = 0, major = 0, minor = 0;
-    if (!XRRQueryExtension(m_display, &event, &error) ||
-        !XRRQueryVersion(m_display, &major, &minor) || major < 1 || (major == 1 && minor < 5))
-        return 1;
+    if (!XRRQueryExtension(display, &event, &error) || !XRRQueryVersion(display, &major, &minor) ||
+        major < 1 || (major == 1 && minor < 5))
+        return {};
     int count = 0;
-    XRRMonitorInfo* monitors = XRRGetMonitors(m_display, m_root, True, &count);
+    XRRMonitorInfo* monitors = XRRGetMonitors(display, root, True, &count);
+    std::vector<MonitorArea> list;
+    for (int i = 0; monitors && i < count; ++i) {
+        const MonitorArea area{monitors[i].x, monitors[i].y, monitors[i].width, monitors[i].height};
+        if (monitors[i].primary)
+            list.insert(list.begin(), area);
+        else
+            list.push_back(area);
+    }
     if (monitors)
         XRRFreeMonitors(monitors);
-    return count > 0 ? count : 1;
+    return list;
+}
+
+std::vector<MonitorArea> ReadXineramaScreens(::Display* display) {
+    int event = 0, error = 0;
+    if (!XineramaQueryExtension(display, &event, &error) || !XineramaIsActive(display))
+        return {};
+    int count = 0;
+    XineramaScreenInfo* screens = XineramaQueryScreens(display, &count);
+    std::vector<MonitorArea> list;
+    for (int i = 0; screens && i < count; ++i)
+        list.push_back(
+            MonitorArea{screens[i].x_org, screens[i].y_org, screens[i].width, screens[i].height});
+    if (screens)
+        XFree(screens);
+    return list;
+}
+
+} // namespace
+
+const std::vector<MonitorArea>& X11Connection::Monitors() {
+    if (!m_monitorsRead)
+        RereadMonitors();
+    return m_monitors;
+}
+
+bool X11Connection::RereadMonitors() {
+    // A server with RandR but without its monitors (before 1.5), or with Xinerama over several
+    // X screens (which turns RandR off), tells of its monitors through Xinerama.
+    std::vector<MonitorArea> list = ReadRandrMonitors(m_display, m_root);
+    if (list.empty())
+        list = ReadXineramaScreens(m_display);
+    const bool changed = !m_monitorsRead || list != m_monitors;
+    m_monitors = std::move(list);
+    m_monitorsRead = true;
+    return changed;
+}
+
+int X11Connection::MonitorCount() {
+    const size_t count = Monitors().size();
+    return count > 0 ? static_cast<int>(count) : 1;
 }
 
 XId X11Connection::TopAncestor(XId window) {

@@ -16,6 +16,15 @@ namespace x11 {
 // An X resource id (window, atom, cursor ...), as Xlib's XID.
 using XId = unsigned long;
 
+// A monitor's place on the root window.
+struct MonitorArea {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    bool operator==(const MonitorArea&) const = default;
+};
+
 // ICCCM WM_STATE values.
 constexpr long kWithdrawnState = 0;
 constexpr long kNormalState = 1;
@@ -61,8 +70,13 @@ public:
     // ---- Windows ----
     // Whether a window manager that follows EWMH runs (checked at most once a second).
     bool HasWindowManager();
-    // How many monitors the screen is made of (RandR 1.5: under Xwayland one per output); 1
-    // when the server cannot tell.
+    // The monitors the screen is made of, the primary first: the RandR 1.5 monitors (under
+    // Xwayland one per output), else the Xinerama screens, else none (the server cannot tell:
+    // one monitor, the whole screen). Read once and kept until RereadMonitors.
+    const std::vector<MonitorArea>& Monitors();
+    // Reads the monitors again (after a RandR or root change); true when they changed.
+    bool RereadMonitors();
+    // How many monitors the screen is made of; 1 when the server cannot tell.
     int MonitorCount();
     // The child of the root that contains `window` (itself when it is one); 0 if none.
     XId TopAncestor(XId window);
@@ -83,6 +97,8 @@ private:
     bool m_hasWm = false;
     uint64_t m_wmCheckedAt = 0;
     bool m_wmChecked = false;
+    std::vector<MonitorArea> m_monitors;
+    bool m_monitorsRead = false;
 };
 
 } // namespace x11

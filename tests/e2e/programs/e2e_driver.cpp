@@ -167,8 +167,25 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_CHAR:
         Report("CHAR %lu", static_cast<unsigned long>(wParam));
         return 0;
+    case WM_DISPLAYCHANGE:
+        Report("DISPLAYCHANGE %d %d", LOWORD(lParam), HIWORD(lParam));
+        return 0;
     }
     return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+// The monitors as the program sees them: their count, then each as left,top,right,bottom.
+BOOL CALLBACK AddMonitor(HMONITOR, HDC, LPRECT rect, LPARAM data) {
+    auto* text = reinterpret_cast<std::string*>(data);
+    *text += " " + std::to_string(rect->left) + "," + std::to_string(rect->top) + "," +
+             std::to_string(rect->right) + "," + std::to_string(rect->bottom);
+    return TRUE;
+}
+
+void ReportMonitors() {
+    std::string list;
+    EnumDisplayMonitors(nullptr, nullptr, AddMonitor, reinterpret_cast<LPARAM>(&list));
+    Report("MONITORS %d%s", GetSystemMetrics(SM_CMONITORS), list.c_str());
 }
 
 void MakeWindow() {
@@ -441,6 +458,8 @@ void Execute(const std::string& line) {
     in >> command >> argument;
     if (command == "window") {
         MakeWindow();
+    } else if (command == "monitors") {
+        ReportMonitors();
     } else if (command == "popup") {
         MakePopup(argument != "nobg", argument != "plain");
     } else if (command == "topmost") {

@@ -2,6 +2,8 @@
 // are named per frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "platform/Win.h"
@@ -79,6 +81,46 @@ TEST_F(EffectRendererTest, BounceMovesOneStepPerFrameBoundaryAtSpeedZero) {
             expected.push_back(c.firstLeft + i * c.stepPerFrame);
         EXPECT_EQ(lefts, expected) << "at " << c.atMs << " every " << c.everyMs;
     }
+}
+
+TEST_F(EffectRendererTest, OnSeveralMonitorsEachShowsThePictureInItsMiddle) {
+    RenderJob job;
+    job.effect = "Centered";
+    job.screenWidth = 1600;
+    job.screenHeight = 600;
+    job.monitors = {{0, 0, 800, 600}, {800, 0, 1600, 480}};
+    std::string error;
+    RECT left{}, right{};
+    ASSERT_TRUE(EffectRenderer::Render(
+        job,
+        [&](HWND window, int) {
+            HDC dc = GetDC(window);
+            // The picture's box on each monitor: what is not the background.
+            auto box = [&](const RECT& area) {
+                RECT b{area.right, area.bottom, area.left, area.top};
+                for (int y = area.top; y < area.bottom; y += 2)
+                    for (int x = area.left; x < area.right; x += 2)
+                        if (GetPixel(dc, x, y) != kBackground) {
+                            b.left = std::min<LONG>(b.left, x);
+                            b.top = std::min<LONG>(b.top, y);
+                            b.right = std::max<LONG>(b.right, x + 1);
+                            b.bottom = std::max<LONG>(b.bottom, y + 1);
+                        }
+                return b;
+            };
+            left = box(RECT{0, 0, 800, 600});
+            right = box(RECT{800, 0, 1600, 600});
+            ReleaseDC(window, dc);
+            return true;
+        },
+        &error))
+        << error;
+    // Centred within two pixels (the sampling step) on each monitor, nothing below the short one.
+    EXPECT_LE(std::abs((left.left + left.right) / 2 - 400), 2);
+    EXPECT_LE(std::abs((left.top + left.bottom) / 2 - 300), 2);
+    EXPECT_LE(std::abs((right.left + right.right) / 2 - 1200), 2);
+    EXPECT_LE(std::abs((right.top + right.bottom) / 2 - 240), 2);
+    EXPECT_LE(right.bottom, 480);
 }
 
 TEST_F(EffectRendererTest, AFailedCaptureStopsTheRendering) {

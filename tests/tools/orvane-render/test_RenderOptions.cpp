@@ -77,6 +77,39 @@ TEST(RenderOptionsTest, BadWindowCommandLinesAreRefused) {
     }
 }
 
+TEST(RenderOptionsTest, MonitorsGiveTheScreenItsSizeUnlessASizeIsGiven) {
+    struct Case {
+        std::vector<const char*> args;
+        int width, height;
+        size_t monitors;
+    };
+    const Case cases[] = {
+        {{"--monitors", "800x600+0+0,800x480+800+0"}, 1600, 600, 2},
+        {{"--monitors", "640x480+0+0", "--size", "1280x480"}, 1280, 480, 1},
+        {{"--size", "640x480"}, 640, 480, 0},
+    };
+    for (const Case& c : cases) {
+        std::vector<const char*> args{"--effect", "Centered", "--out", "c.png"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        std::string error;
+        const auto options = Parse(args, &error);
+        ASSERT_TRUE(options) << error;
+        EXPECT_EQ(options->width, c.width);
+        EXPECT_EQ(options->height, c.height);
+        ASSERT_EQ(options->monitors.size(), c.monitors);
+        if (c.monitors == 2) {
+            EXPECT_EQ(options->monitors[1].x, 800);
+            EXPECT_EQ(options->monitors[1].height, 480);
+        }
+    }
+    for (const char* bad : {"800x600", "800x600+0+0;1x1+0+0", "-5x10+0+0", "100x100+-5+0"}) {
+        std::string error;
+        EXPECT_FALSE(Parse({"--effect", "Centered", "--out", "c.png", "--monitors", bad}, &error))
+            << bad;
+        EXPECT_EQ(error.rfind("--monitors", 0), 0u) << error;
+    }
+}
+
 TEST(RenderOptionsTest, EffectRendersStillNeedTheirSize) {
     std::string error;
     EXPECT_FALSE(Parse({"--effect", "Bounce", "--out", "b.png"}, &error));
