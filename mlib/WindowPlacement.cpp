@@ -1,5 +1,7 @@
 #include "mlib/WindowPlacement.h"
 
+#include "platform/core/Monitors.h"
+
 namespace {
 
 constexpr UINT kMoveOnly = SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE;
@@ -18,19 +20,7 @@ RECT PlacementMonitor(HWND window) {
     HWND anchor = GetParent(window);
     if (!anchor)
         anchor = GetWindow(window, GW_OWNER);
-    HMONITOR monitor = nullptr;
-    if (anchor && IsWindow(anchor)) {
-        monitor = MonitorFromWindow(anchor, MONITOR_DEFAULTTONEAREST);
-    } else {
-        POINT pointer{0, 0};
-        GetCursorPos(&pointer);
-        monitor = MonitorFromPoint(pointer, MONITOR_DEFAULTTONEAREST);
-    }
-    MONITORINFO info{};
-    info.cbSize = sizeof info;
-    if (!GetMonitorInfoA(monitor, &info))
-        return RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    return info.rcMonitor;
+    return platform::MonitorRectForOwner(anchor);
 }
 
 } // namespace
