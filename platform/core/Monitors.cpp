@@ -143,13 +143,10 @@ std::vector<RECT> MonitorLayout() {
 
 RECT VirtualScreenRect() {
     const std::vector<RECT> layout = MonitorLayout();
+    // Every monitor of the layout has an area, so each one widens the box.
     RECT box = layout.front();
-    for (const RECT& r : layout) {
-        box.left = std::min(box.left, r.left);
-        box.top = std::min(box.top, r.top);
-        box.right = std::max(box.right, r.right);
-        box.bottom = std::max(box.bottom, r.bottom);
-    }
+    for (const RECT& r : layout)
+        UnionRect(&box, &box, &r);
     return box;
 }
 
