@@ -684,15 +684,17 @@ void ShowViewer(HWND v) {
         SetForegroundWindow(v);
 }
 
-HWND EnsureViewer() {
+// The viewer, made when there is none: near the top right corner of the monitor that holds
+// `caller` (the window asking for help; without one, the pointer's), no larger than it.
+HWND EnsureViewer(HWND caller) {
     if (HWND v = FindViewer())
         return v;
-    // Near the top right corner, and no larger than the screen.
-    const int screenW = GetSystemMetrics(SM_CXSCREEN), screenH = GetSystemMetrics(SM_CYSCREEN);
-    int w = std::min(S(440), screenW), h = std::min(S(380), std::max(0, screenH - 2 * S(30)));
-    int x = std::max(0, screenW - w - S(20));
-    return CreateWindowExA(0, kViewerClass, "Help", WS_OVERLAPPEDWINDOW, x, S(30), w, h, nullptr,
-                           nullptr, nullptr, nullptr);
+    const RECT area = platform::MonitorRectForOwner(caller);
+    const int areaW = area.right - area.left, areaH = area.bottom - area.top;
+    int w = std::min(S(440), areaW), h = std::min(S(380), std::max(0, areaH - 2 * S(30)));
+    int x = area.left + std::max(0, areaW - w - S(20));
+    return CreateWindowExA(0, kViewerClass, "Help", WS_OVERLAPPEDWINDOW, x, area.top + S(30), w,
+                           h, nullptr, nullptr, nullptr, nullptr);
 }
 
 } // namespace
@@ -716,7 +718,7 @@ void ClearHelp() {}
 using platform::ui::HelpFile;
 using platform::ui::HelpTopic;
 
-BOOL WinHelpA(HWND, LPCSTR file, UINT command, ULONG_PTR data) {
+BOOL WinHelpA(HWND caller, LPCSTR file, UINT command, ULONG_PTR data) {
     using namespace platform::ui;
     if (command == HELP_QUIT) {
         if (HWND v = FindViewer())
@@ -724,7 +726,7 @@ BOOL WinHelpA(HWND, LPCSTR file, UINT command, ULONG_PTR data) {
         return TRUE;
     }
     if (command == HELP_HELPONHELP) {
-        HWND v = EnsureViewer();
+        HWND v = EnsureViewer(caller);
         auto* viewer = v ? WindowObjects::Find<HelpViewerWindow>(v) : nullptr;
         if (!viewer)
             return FALSE;
@@ -740,7 +742,7 @@ BOOL WinHelpA(HWND, LPCSTR file, UINT command, ULONG_PTR data) {
     std::optional<HelpFile> loaded = HelpFile::Load(file);
     if (!loaded)
         return FALSE;
-    HWND v = EnsureViewer();
+    HWND v = EnsureViewer(caller);
     auto* viewer = v ? WindowObjects::Find<HelpViewerWindow>(v) : nullptr;
     if (!viewer)
         return FALSE;

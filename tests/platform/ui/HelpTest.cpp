@@ -187,6 +187,40 @@ TEST_F(HelpViewerTest, TheViewerGrowsWithTheDensityAndStaysOnTheScreen) {
     }
 }
 
+// On a screen of several monitors the viewer opens near the top right corner of the monitor
+// that holds the window asking for help (without one, the pointer's), not of the whole screen.
+TEST_F(HelpViewerTest, TheViewerOpensOnTheMonitorOfTheWindowAskingForHelp) {
+    headless::ResetDesktop(1600, 600);
+    headless::SetMonitors({{0, 0, 800, 600}, {800, 0, 1600, 480}});
+    uitest::Pump();
+    HWND left = CreateWindowExA(0, "static", "caller", WS_POPUP | WS_VISIBLE, 100, 100, 200, 100,
+                                nullptr, nullptr, nullptr, nullptr);
+    struct Case {
+        const char* what;
+        HWND caller;
+        POINT pointer;
+        RECT monitor;
+    };
+    const Case cases[] = {
+        {"caller on the left, pointer on the right", left, {1500, 100}, {0, 0, 800, 600}},
+        {"no caller, pointer on the right", nullptr, {1500, 100}, {800, 0, 1600, 480}},
+    };
+    for (const Case& c : cases) {
+        headless::MovePointer(c.pointer.x, c.pointer.y);
+        ASSERT_TRUE(WinHelpA(c.caller, m_help.c_str(), HELP_CONTENTS, 0)) << c.what;
+        uitest::Pump();
+        RECT w{};
+        GetWindowRect(Viewer(), &w);
+        EXPECT_GE(w.left, c.monitor.left) << c.what;
+        EXPECT_EQ(w.right, c.monitor.right - 20) << c.what;
+        EXPECT_EQ(w.top, c.monitor.top + 30) << c.what;
+        EXPECT_LE(w.bottom, c.monitor.bottom) << c.what;
+        WinHelpA(nullptr, m_help.c_str(), HELP_QUIT, 0);
+        uitest::Pump();
+    }
+    DestroyWindow(left);
+}
+
 TEST_F(HelpViewerTest, AJumpIsFollowedByClickAndByKeyboardAndBackReturns) {
     ASSERT_TRUE(WinHelpA(nullptr, m_help.c_str(), HELP_CONTENTS, 0));
     uitest::Pump();
