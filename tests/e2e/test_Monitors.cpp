@@ -36,8 +36,11 @@ Box PictureIn(const Screenshot& shot, int left, int top, int right, int bottom) 
     return box;
 }
 
-bool CentredAt(const Box& box, int x, int y) {
-    return !box.Empty() && std::abs(box.CentreX() - x) <= 1 && std::abs(box.CentreY() - y) <= 1;
+// Whether a picture narrower than `areaWidth` lies centred at (x, y). A monitor not painted yet
+// shows something other than the background all over, which is centred too but not a picture.
+bool CentredAt(const Box& box, int x, int y, int areaWidth) {
+    return !box.Empty() && box.right - box.left < areaWidth && std::abs(box.CentreX() - x) <= 1 &&
+           std::abs(box.CentreY() - y) <= 1;
 }
 
 class MonitorsTest : public WatchHostTest {
@@ -90,12 +93,14 @@ TEST_F(MonitorsTest, TheSaverCentresItsPictureOnEachMonitorAndFollowsTheirChange
             left = PictureIn(shot, 0, 0, 512, 768);
             right = PictureIn(shot, 512, 0, 1024, 600);
             below = PictureIn(shot, 512, 600, 1024, 768);
-            return CentredAt(left, 256, 384) && CentredAt(right, 768, 300) && below.Empty();
+            return CentredAt(left, 256, 384, 512) && CentredAt(right, 768, 300, 512) &&
+                   below.Empty() && right.right - right.left == left.right - left.left;
         },
         5000);
     EXPECT_TRUE(laidOut) << "left centre " << left.CentreX() << "," << left.CentreY()
-                         << " right centre " << right.CentreX() << "," << right.CentreY();
-    EXPECT_EQ(right.right - right.left, left.right - left.left);
+                         << " right centre " << right.CentreX() << "," << right.CentreY()
+                         << " widths " << left.right - left.left << ", "
+                         << right.right - right.left;
 
     // The right monitor goes (the left one keeps the server's output): the saver, still
     // running, shows the picture in the middle of what is left.
@@ -106,7 +111,7 @@ TEST_F(MonitorsTest, TheSaverCentresItsPictureOnEachMonitorAndFollowsTheirChange
             const Screenshot shot = m_x.TakeScreenshot();
             only = PictureIn(shot, 0, 0, 512, 768);
             gone = PictureIn(shot, 512, 0, 1024, 768);
-            return CentredAt(only, 256, 384) && gone.Empty();
+            return CentredAt(only, 256, 384, 512) && gone.Empty();
         },
         5000);
     EXPECT_TRUE(followed) << "centre " << only.CentreX() << "," << only.CentreY();
@@ -139,7 +144,7 @@ TEST_F(XineramaTest, TheHeadsAreReadAndAMirroredOneAddsNoMonitor) {
     EXPECT_TRUE(WaitUntil(
         [&] {
             whole = PictureIn(m_x.TakeScreenshot(), 0, 0, 1024, 768);
-            return CentredAt(whole, 512, 384);
+            return CentredAt(whole, 512, 384, 1024);
         },
         5000))
         << "centre " << whole.CentreX() << "," << whole.CentreY();
