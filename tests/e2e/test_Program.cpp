@@ -398,7 +398,10 @@ TEST_F(ProgramTest, AtTwiceTheDensityTheMainWindowIsTwiceAsLarge) {
             << orvane.Output();
         ASSERT_LE(g->x + g->width, 1024);
         ASSERT_LE(g->y + g->height, 768);
-        // Until the preview has been drawn, its place shows the dialog's grey.
+        // Until the preview has been drawn, its place shows the dialog's grey. A control not
+        // painted yet is black too, and widens the box: the box counts once two screenshots in
+        // a row agree on it.
+        Box previous{-1, -1, -1, -1};
         EXPECT_TRUE(WaitUntil(
             [&] {
                 Screenshot shot = m_x.TakeScreenshot();
@@ -419,7 +422,10 @@ TEST_F(ProgramTest, AtTwiceTheDensityTheMainWindowIsTwiceAsLarge) {
                 // The window is painted (a window not yet painted is all black, and so is its
                 // status line), the frame is drawn, and the preview inside it black.
                 const int cx = (box.left + box.right) / 2, cy = (box.top + box.bottom) / 2;
-                return out->statusWhite > 0 && box.right > box.left &&
+                const bool settled = box.left == previous.left && box.top == previous.top &&
+                                     box.right == previous.right && box.bottom == previous.bottom;
+                previous = box;
+                return settled && out->statusWhite > 0 && box.right > box.left &&
                        (shot.At(g->x + cx, g->y + cy) & 0xFFFFFF) == 0;
             },
             5000));
