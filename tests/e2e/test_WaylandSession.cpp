@@ -222,12 +222,17 @@ protected:
         EXPECT_EQ(before->At(1600, 5), kPanelGreen);
         ASSERT_TRUE(WaitUntil([&] { return WideSaver() != 0; }, kTimeoutMs + kLatenessMs + 2000))
             << orvane.Output();
+        // The compositor may show the saver's frame a part at a time: every point must come.
         std::optional<Screenshot> shot;
         EXPECT_TRUE(WaitUntil(
             [&] {
                 shot = m_sway.Grab();
-                return shot && shot->width == 2048 && shot->At(1536, 384) == kRed &&
-                       shot->At(512, 384) == kRed;
+                if (!shot || shot->width != 2048 || shot->height != 768)
+                    return false;
+                for (auto [x, y] : Points())
+                    if (shot->At(x, y) != kRed)
+                        return false;
+                return true;
             },
             5000));
         ASSERT_TRUE(shot && shot->width == 2048 && shot->height == 768);
