@@ -141,12 +141,11 @@ void MutterIdleMonitor::RemoveWatch(uint32_t& id) {
 // ---- Waiting -----------------------------------------------------------------------------------
 
 int MutterIdleMonitor::Fd() const {
-    return m_bus ? sd_bus_get_fd(m_bus) : -1;
+    return BusFd(m_bus);
 }
 
 short MutterIdleMonitor::Events() const {
-    int events = m_bus ? sd_bus_get_events(m_bus) : 0;
-    return static_cast<short>(events > 0 ? events : 0);
+    return BusEvents(m_bus);
 }
 
 std::optional<uint64_t> MutterIdleMonitor::DeadlineMs() const {
@@ -154,10 +153,7 @@ std::optional<uint64_t> MutterIdleMonitor::DeadlineMs() const {
 }
 
 void MutterIdleMonitor::Dispatch() {
-    int r = 0;
-    while (m_bus && (r = sd_bus_process(m_bus, nullptr)) > 0) {
-    }
-    if (m_bus && r < 0)
+    if (m_bus && !ProcessBus(m_bus))
         Close();
 }
 

@@ -202,12 +202,11 @@ void ScreenSaverService::ActiveChanged(bool active) {
 // ---- Waiting -----------------------------------------------------------------------------------
 
 int ScreenSaverService::Fd() const {
-    return m_bus ? sd_bus_get_fd(m_bus) : -1;
+    return BusFd(m_bus);
 }
 
 short ScreenSaverService::Events() const {
-    int events = m_bus ? sd_bus_get_events(m_bus) : 0;
-    return static_cast<short>(events > 0 ? events : 0);
+    return BusEvents(m_bus);
 }
 
 std::optional<uint64_t> ScreenSaverService::DeadlineMs() const {
@@ -215,11 +214,8 @@ std::optional<uint64_t> ScreenSaverService::DeadlineMs() const {
 }
 
 void ScreenSaverService::Dispatch() {
-    int r = 0;
-    while (m_bus && (r = sd_bus_process(m_bus, nullptr)) > 0) {
-    }
     // A broken connection (the bus went away) or a refused request ends the service quietly.
-    if (m_bus && (r < 0 || g_refused))
+    if (m_bus && (!ProcessBus(m_bus) || g_refused))
         Close();
 }
 

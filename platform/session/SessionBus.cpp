@@ -33,4 +33,20 @@ std::optional<uint64_t> BusDeadlineMs(sd_bus* bus) {
     return (usec + 999) / 1000;
 }
 
+int BusFd(sd_bus* bus) {
+    return bus ? sd_bus_get_fd(bus) : -1;
+}
+
+short BusEvents(sd_bus* bus) {
+    int events = bus ? sd_bus_get_events(bus) : 0;
+    return static_cast<short>(events > 0 ? events : 0);
+}
+
+bool ProcessBus(sd_bus* bus) {
+    int r = 0;
+    while (bus && (r = sd_bus_process(bus, nullptr)) > 0) {
+    }
+    return r >= 0;
+}
+
 } // namespace session
